@@ -297,12 +297,6 @@ bool TextBlank(const Value& v) {
   return true;
 }
 
-bool AllZero(const unsigned char* p, int len) {
-  for (int i = 0; i < len; ++i)
-    if (p[i]) return false;
-  return true;
-}
-
 }  // namespace
 
 Value DecodeBcd(const unsigned char* p, int decimals) {
@@ -342,14 +336,23 @@ void EncodeBcd(unsigned char* p, double v, int decimals) {
 }  // namespace
 
 bool DecodeStoredInteger(uint8_t type, const unsigned char* p, int64_t& value) {
-  if (AllZero(p, type == 0x03 ? 2 : 4)) return false;
-  value = type == 0x03 ? stored::Stored16(stored::Be16At(p)) : stored::Stored32(stored::Be32At(p));
+  // All zeros is a blank: one load tells it.
+  if (type == 0x03) {
+    const uint16_t raw = stored::Be16At(p);
+    if (raw == 0) return false;
+    value = stored::Stored16(raw);
+    return true;
+  }
+  const uint32_t raw = stored::Be32At(p);
+  if (raw == 0) return false;
+  value = stored::Stored32(raw);
   return true;
 }
 
 bool DecodeStoredDouble(const unsigned char* p, double& value) {
-  if (AllZero(p, 8)) return false;
-  value = stored::StoredDouble(stored::Be64At(p));
+  const uint64_t raw = stored::Be64At(p);
+  if (raw == 0) return false;
+  value = stored::StoredDouble(raw);
   return true;
 }
 

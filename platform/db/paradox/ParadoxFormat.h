@@ -210,6 +210,16 @@ void EncodeField(uint8_t type, const Value& v, unsigned char* p, int len, int de
 inline bool TextReadsAs(const std::string& text, int len) {
   return !text.empty() && text.size() <= size_t(len) && std::memchr(text.data(), 0, text.size()) == nullptr;
 }
+// A short integer field (0x03, 2 bytes) written over zeros from an integer
+// within its range: 1 when the bytes read back as the value, 0 when not;
+// -1 (nothing written) for any other value.
+[[gnu::always_inline]] inline int EncodeShortOverZeros(const Value& v, unsigned char* p) {
+  if (v.kind() != Value::Kind::Integer) return -1;
+  const int64_t i = v.AsInteger();
+  if (i > 32767 || i < -32767) return -1;
+  stored::EncodeInt(p, 2, i);
+  return stored::Be16At(p) != 0;
+}
 // EncodeFieldOverZeros for any value, out of line.
 bool EncodeAnyOverZeros(uint8_t type, const Value& v, unsigned char* p, int len, int decimals);
 // The same into `len` bytes that are all zero already (a record being made).
@@ -235,11 +245,11 @@ bool EncodeAnyOverZeros(uint8_t type, const Value& v, unsigned char* p, int len,
     case 0x03: case 0x04: case 0x16:
       // In the width the type has.
       if (v.kind() == Value::Kind::Integer) {
-        const int64_t i = v.AsInteger();
-        if (type == 0x03 && len == 2 && i <= 32767 && i >= -32767) {
-          stored::EncodeInt(p, 2, i);
-          return stored::Be16At(p) != 0;
+        if (type == 0x03 && len == 2) {
+          if (const int written = EncodeShortOverZeros(v, p); written >= 0) return written;
+          break;
         }
+        const int64_t i = v.AsInteger();
         if (type != 0x03 && len == 4 && i <= 2147483647 && i >= -2147483647) {
           stored::EncodeInt(p, 4, i);
           return stored::Be32At(p) != 0;

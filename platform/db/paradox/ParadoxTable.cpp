@@ -78,6 +78,9 @@ void ParadoxTable::Load() {
   }
   std::string so = rtl::LowerCase(h_.sortOrderName);
   czechCollation_ = !(so.empty() || so == "ascii") || (so.empty() && h_.sortOrder != 0);
+  keyAsBytes_ = true;
+  for (int i = 0; i < keyFieldCount_; ++i)
+    if (h_.types[size_t(i)] == 0x01 && czechCollation_) keyAsBytes_ = false;
   if (h_.encryption) {
     bool ok = false;
     for (const auto& pw : RegisteredPasswords())
@@ -224,9 +227,13 @@ void ParadoxTable::RecountStarts() const {
   startsKnown_ = blocks_.size();
 }
 
-void ParadoxTable::StartsChangeFrom(size_t block) const { startsKnown_ = std::min(startsKnown_, block); }
+void ParadoxTable::StartsChangeFrom(size_t block) const {
+  startsKnown_ = std::min(startsKnown_, block);
+  // Rows may have come or gone in the block found last.
+  lastFirst_ = lastEnd_ = 0;
+}
 
-void ParadoxTable::Locate(int64_t pos, size_t& block, size_t& rec) const {
+void ParadoxTable::LocateBlock(int64_t pos, size_t& block, size_t& rec) const {
   if (pos < 0 || pos >= total_) throw EDatabaseError("Record position out of range.\nTable: " + path_);
   Recount();
   // Rows read in order stay in the block found last.
@@ -234,16 +241,12 @@ void ParadoxTable::Locate(int64_t pos, size_t& block, size_t& rec) const {
   if (b >= starts_.size() || pos < starts_[b] || (b + 1 < starts_.size() && pos >= starts_[b + 1])) {
     auto it = std::upper_bound(starts_.begin(), starts_.end(), pos);
     b = size_t(it - starts_.begin()) - 1;
-    lastBlock_ = b;
   }
+  lastBlock_ = b;
+  lastFirst_ = starts_[b];
+  lastEnd_ = starts_[b] + int64_t(Rows(blocks_[b]));
   block = b;
   rec = size_t(pos - starts_[block]);
-}
-
-const unsigned char* ParadoxTable::RawRecord(int64_t pos) const {
-  size_t b, r;
-  Locate(pos, b, r);
-  return BlockRows(b) + r * size_t(recSize_);
 }
 
 const unsigned char* ParadoxTable::FileBlock(uint32_t n) const {
@@ -300,9 +303,8 @@ const unsigned char* ParadoxTable::FileBlock(uint32_t n) const {
   return reinterpret_cast<const unsigned char*>(to);
 }
 
-const unsigned char* ParadoxTable::BlockRows(size_t block) const {
+const unsigned char* ParadoxTable::FileBlockRows(size_t block) const {
   const Block& b = blocks_[block];
-  if (b.held) return reinterpret_cast<const unsigned char*>(b.data.data());
   const uint32_t n = b.number;
   const unsigned char* p = FileBlock(n);
   // The block as the opening found it, its rows counted in its head: one
@@ -511,43 +513,58 @@ std::string ParadoxTable::EncodeRow(const Record& row, bool forInsert) {
   std::string rec = std::move(spare_);
   rec.assign(size_t(recSize_), '\0');
   auto* p = reinterpret_cast<unsigned char*>(rec.data());
-  Value next;
   // The row's values as locals: the record's bytes written below are not
   // taken to change them.
   const Value* values = row.data();
   const size_t count = row.size();
   bool asGiven = count == fields_.size();
-  for (const Slot& f : slots_) {
-    const uint8_t t = f.type;
-    unsigned char* q = p + f.offset;
-    // The row's own value, read in place; a new number for an empty
-    // auto-increment field of a row inserted.
-    const Value* v = size_t(f.field) < count ? values + f.field : &kBlank;
-    if (v->IsNull()) {
-      // A blank is left as the zeros it is stored as (and reads as).
-      if (t != 0x16 || !forInsert) continue;
-      next = Value::Int(int64_t(h_.autoInc) + 1);
-      v = &next;
-      // A number given in place of a blank does not read as the blank.
-      asGiven = false;
+  // The slots of the fields the row reaches (all of them mostly: the
+  // slots are in field order); those after them are blank.
+  const Slot* const first = slots_.data();
+  const Slot* const end = first + slots_.size();
+  const Slot* reached = end;
+  if (!asGiven) reached = std::find_if(first, end, [count](const Slot& f) { return size_t(f.field) >= count; });
+  for (const Slot* f = first; f != end; ++f) {
+    const Value& v = f < reached ? values[f->field] : kBlank;
+    if (v.IsNull()) {
+      // A blank is left as the zeros it is stored as (and reads as); an
+      // empty auto-increment field of a row inserted takes a new number,
+      // which does not read as the blank given.
+      if (f->type == 0x16 && forInsert) {
+        EncodeSlot(*f, Value::Int(int64_t(h_.autoInc) + 1), p);
+        asGiven = false;
+      }
+      continue;
     }
-    bool readsAs;
-    try {
-      readsAs = EncodeFieldOverZeros(t, *v, q, f.length, f.decimals);
-    } catch (const EConvertError& e) {
-      throw EDatabaseError(e.Message() + ": " + fields_[size_t(f.field)].name + ".\nTable: " + path_);
-    }
-    asGiven = asGiven && readsAs;
-    if (t == 0x16) {
-      int64_t a = v->AsInteger();
-      if (a > int64_t(h_.autoInc)) {
-        h_.autoInc = uint32_t(a);
-        headerDirty_ = true;
+    // A short integer (most fields of the rows) inline; any other value out
+    // of line.
+    if (f->type == 0x03 && f->length == 2) {
+      if (const int written = EncodeShortOverZeros(v, p + f->offset); written >= 0) {
+        asGiven = asGiven && written;
+        continue;
       }
     }
+    asGiven = EncodeSlot(*f, v, p) && asGiven;
   }
   encodedAsGiven_ = asGiven;
   return rec;
+}
+
+bool ParadoxTable::EncodeSlot(const Slot& f, const Value& v, unsigned char* rec) {
+  bool readsAs;
+  try {
+    readsAs = EncodeFieldOverZeros(f.type, v, rec + f.offset, f.length, f.decimals);
+  } catch (const EConvertError& e) {
+    throw EDatabaseError(e.Message() + ": " + fields_[size_t(f.field)].name + ".\nTable: " + path_);
+  }
+  if (f.type == 0x16) {
+    int64_t a = v.AsInteger();
+    if (a > int64_t(h_.autoInc)) {
+      h_.autoInc = uint32_t(a);
+      headerDirty_ = true;
+    }
+  }
+  return readsAs;
 }
 
 void ParadoxTable::StoreBlobs(const Record& row, std::string& rec, const unsigned char* old) {
@@ -602,6 +619,12 @@ int ParadoxTable::CompareKey(const unsigned char* rec, const std::string& newRec
 }
 
 int ParadoxTable::CompareKeyRaw(const unsigned char* rec, const unsigned char* n) const {
+  // Key fields of fixed widths one after another from the record's start:
+  // their bytes taken together sort as the fields do one by one.
+  if (keyAsBytes_) {
+    const int c = std::memcmp(rec, n, size_t(keyLength_));
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+  }
   for (int i = 0; i < keyFieldCount_; ++i) {
     int off = offsets_[size_t(i)], len = lengths_[size_t(i)];
     uint8_t t = h_.types[size_t(i)];

@@ -110,7 +110,11 @@ class ParadoxTable final : public TableFile {
   const Header& FileHeader() const { return h_; }
   uint32_t EncryptionKey() const { return key_; }
   // The raw record at a position (for the index builders).
-  const unsigned char* RawRecord(int64_t pos) const;
+  const unsigned char* RawRecord(int64_t pos) const {
+    size_t b, r;
+    Locate(pos, b, r);
+    return BlockRows(b) + r * size_t(recSize_);
+  }
   // The table's name as its index files record it: the file's own name on
   // disk, however the caller spelt it, so rewriting an index keeps it.
   std::string StoredTableName() const;
@@ -150,7 +154,17 @@ class ParadoxTable final : public TableFile {
     detail::InPlaceFile xOut, yOut;
   };
 
-  void Locate(int64_t pos, size_t& block, size_t& rec) const;
+  // The block of the row at `pos` and its place there.
+  void Locate(int64_t pos, size_t& block, size_t& rec) const {
+    if (pos >= lastFirst_ && pos < lastEnd_) {
+      block = lastBlock_;
+      rec = size_t(pos - lastFirst_);
+      return;
+    }
+    LocateBlock(pos, block, rec);
+  }
+  // The same looked up in starts_ (counted again where they changed).
+  void LocateBlock(int64_t pos, size_t& block, size_t& rec) const;
   // Makes starts_ right for every block: told at once where it is already.
   void Recount() const {
     if (startsKnown_ < blocks_.size() || starts_.size() != blocks_.size()) RecountStarts();
@@ -161,7 +175,12 @@ class ParadoxTable final : public TableFile {
   int Count(size_t block) const { return int(Rows(blocks_[block])); }
   size_t Rows(const Block& b) const { return b.held ? b.data.size() / size_t(recSize_) : b.rows; }
   // The first record of a block: valid until the next call.
-  const unsigned char* BlockRows(size_t block) const;
+  const unsigned char* BlockRows(size_t block) const {
+    const Block& b = blocks_[block];
+    return b.held ? reinterpret_cast<const unsigned char*>(b.data.data()) : FileBlockRows(block);
+  }
+  // The same of a block not held.
+  const unsigned char* FileBlockRows(size_t block) const;
   // Block `n` of the file as it holds it (decrypted), read when not kept:
   // valid until the next call.
   const unsigned char* FileBlock(uint32_t n) const;
@@ -181,6 +200,10 @@ class ParadoxTable final : public TableFile {
   // The record of `row`; encodedAsGiven_ tells whether each of its fields
   // reads back as the row's value.
   std::string EncodeRow(const Record& row, bool forInsert);
+  struct Slot;
+  // Writes `v` into the field of slot `f` of the record `rec` (EncodeRow):
+  // whether it reads back as `v`.
+  [[gnu::noinline]] bool EncodeSlot(const Slot& f, const Value& v, unsigned char* rec);
   // Keeps the record the last Insert or Update stored at `pos`, and the row
   // it was encoded from (StoredAsGiven).
   void NoteWritten(int64_t pos, std::string&& rec, const Record& row);
@@ -269,8 +292,14 @@ class ParadoxTable final : public TableFile {
   // starts_[i] is right for the blocks before startsKnown_; Recount makes
   // the rest right from there.
   mutable size_t startsKnown_ = 0;
-  mutable size_t lastBlock_ = 0;  // where Locate found the last row
+  // Where Locate found the last row: the block, and the positions of its
+  // rows from lastFirst_ to before lastEnd_ (none after the rows' starts may
+  // have changed).
+  mutable size_t lastBlock_ = 0;
+  mutable int64_t lastFirst_ = 0, lastEnd_ = 0;
   bool hasBlobs_ = false;
+  // Whether the key's bytes sort as its fields do (no Czech-ordered text in it).
+  bool keyAsBytes_ = true;
   std::string mbNative_;
   MemoFile mb_;
   std::vector<Secondary> secondary_;

@@ -14,6 +14,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <span>
 
 #include "ErrorTexts.h"
 #include "db/Errors.h"
@@ -48,9 +49,11 @@ struct HeldWrite {
   size_t file = 0;  // among the hold's files
   uint64_t offset = 0;
   std::string bytes;  // the bytes written, or the file copied (Copy)
-  // An At write whose bytes the journal's held records hold already (a
-  // division of a routine): `size` bytes there from `journalAt`, not copied.
-  int64_t journalAt = -1;
+  // An At write of a division of a routine, whose bytes a buffer of the
+  // hold holds already, not copied: `size` bytes from `at` in the journal's
+  // held records, or in the hold's spans.
+  enum Source { Bytes, Journal, Spans } source = Bytes;
+  size_t at = 0;
   size_t size = 0;
 };
 
@@ -65,6 +68,14 @@ struct WriteHold {
   // to the next).
   std::vector<HeldWrite> making;
   std::vector<HeldFile> makingFiles;
+  // The bytes of the writes held as one over the pieces of a write that
+  // lie close together (KeepAndHold): filled by a hold, kept until the next
+  // one starts, their room kept from one hold to the next.
+  std::string spans;
+  // The writes at places of one file made one after another, and the
+  // bytes of those made at once (HeldWrites::Write).
+  std::vector<size_t> run;
+  std::vector<std::string_view> parts;
 };
 
 WriteHold& Hold() {
@@ -93,11 +104,25 @@ std::vector<TJournalPiece>& Pieces() {
   return pieces;
 }
 
+// The pages of the file system's cache: a write dirties each page it reaches.
+constexpr uint64_t kPageBytes = 4096;
+
+// Whether the bytes of a file between `end` (where one part of a write
+// ends) and `next` (where the next begins) lie on pages the parts dirty
+// anyway: a system call costs more than writing them again.
+bool OnNeighbouringPages(uint64_t end, uint64_t next) { return next / kPageBytes <= (end - 1) / kPageBytes + 1; }
+
 // A write of `size` bytes at `offset` of a file, kept in the journal first
 // (JournalBeforeWrite); held, when writes are held (true), else left to the
 // caller to make. A write of a routine's division that the journal's held
 // records hold is held as the parts of it that change the file, made from
-// those records; any other is held as a copy.
+// those records; any other is held as a copy. Parts close together are
+// held as one write over them, its bytes copied from the write's own: the
+// bytes between them are those the write leaves as the file holds them (no
+// write of the division before it changed them, and those after it are
+// made after it), so the file ends the same and a write cut short leaves
+// them as they were. So are the write's own ends near its first and last
+// part: the held writes of a file that meet there are made as one.
 bool KeepAndHold(const std::string& path, const std::string& shown, uint64_t offset, const char* data, size_t size) {
   std::vector<TJournalPiece>& pieces = Pieces();
   const bool parts = JournalBeforeWrite(path, offset, data, size, &pieces);
@@ -107,11 +132,28 @@ bool KeepAndHold(const std::string& path, const std::string& shown, uint64_t off
     return true;
   }
   const size_t file = HeldFileOf(path, shown);
-  for (const TJournalPiece& p : pieces) {
-    HeldWrite w{HeldWrite::At, file, p.offset, {}};
-    w.journalAt = int64_t(p.at);
-    w.size = p.size;
-    Hold().writes.push_back(std::move(w));
+  WriteHold& h = Hold();
+  auto endOf = [](const TJournalPiece& p) { return p.offset + p.size; };
+  for (size_t i = 0; i < pieces.size();) {
+    size_t last = i;
+    while (last + 1 < pieces.size() && OnNeighbouringPages(endOf(pieces[last]), pieces[last + 1].offset)) ++last;
+    uint64_t from = pieces[i].offset;
+    uint64_t to = endOf(pieces[last]);
+    if (i == 0 && OnNeighbouringPages(offset + 1, from)) from = offset;
+    if (last + 1 == pieces.size() && OnNeighbouringPages(to, offset + size - 1)) to = offset + size;
+    HeldWrite w{HeldWrite::At, file, from, {}};
+    if (last == i && from == pieces[i].offset && to == endOf(pieces[i])) {
+      w.source = HeldWrite::Journal;
+      w.at = pieces[i].at;
+      w.size = pieces[i].size;
+    } else {
+      w.source = HeldWrite::Spans;
+      w.at = h.spans.size();
+      w.size = size_t(to - from);
+      h.spans.append(data + (from - offset), w.size);
+    }
+    h.writes.push_back(std::move(w));
+    i = last + 1;
   }
   return true;
 }
@@ -139,31 +181,40 @@ bool WriteAllAt(int fd, uint64_t offset, const char* data, size_t size) {
   return true;
 }
 
-bool WritePartsAt(int fd, uint64_t offset, std::initializer_list<std::string_view> parts) {
-  iovec vec[8];
-  size_t count = 0;
-  for (std::string_view part : parts)
-    if (!part.empty() && count < std::size(vec)) vec[count++] = {const_cast<char*>(part.data()), part.size()};
-  ssize_t n = 0;
-  if (count > 0 && parts.size() <= std::size(vec)) {
-    do n = ::pwritev(fd, vec, int(count), off_t(offset));
-    while (n < 0 && errno == EINTR);
-    if (n < 0) return false;
-  }
-  // What the write left over (a write cut short, or parts past the first
-  // eight) goes on part by part.
-  size_t done = size_t(n);
-  for (std::string_view part : parts) {
-    if (done >= part.size()) {
-      done -= part.size();
-      offset += part.size();
-      continue;
+bool WritePartsAt(int fd, uint64_t offset, std::span<const std::string_view> parts) {
+  size_t part = 0;  // the first part not written whole
+  size_t into = 0;  // the bytes of it written
+  for (;;) {
+    // As many parts as one write takes; what a write cut short leaves goes
+    // on with the next.
+    iovec vec[64];
+    int count = 0;
+    for (size_t k = part; k < parts.size() && size_t(count) < std::size(vec); ++k) {
+      const size_t skip = k == part ? into : 0;
+      if (parts[k].size() > skip) vec[count++] = {const_cast<char*>(parts[k].data() + skip), parts[k].size() - skip};
     }
-    if (!WriteAllAt(fd, offset + done, part.data() + done, part.size() - done)) return false;
-    offset += part.size();
-    done = 0;
+    if (count == 0) return true;
+    ssize_t n = 0;
+    do n = ::pwritev(fd, vec, count, off_t(offset));
+    while (n < 0 && errno == EINTR);
+    if (n <= 0) return false;
+    offset += uint64_t(n);
+    for (size_t left = size_t(n); left > 0;) {
+      const size_t rest = parts[part].size() - into;
+      if (left < rest) {
+        into += left;
+        left = 0;
+      } else {
+        left -= rest;
+        ++part;
+        into = 0;
+      }
+    }
   }
-  return true;
+}
+
+bool WritePartsAt(int fd, uint64_t offset, std::initializer_list<std::string_view> parts) {
+  return WritePartsAt(fd, offset, std::span<const std::string_view>(parts.begin(), parts.size()));
 }
 
 HeldWrites::HeldWrites() {
@@ -173,6 +224,7 @@ HeldWrites::HeldWrites() {
   h.active = true;
   h.writes.clear();
   h.files.clear();
+  h.spans.clear();
   HoldJournalSyncs();
 }
 
@@ -230,14 +282,68 @@ void HeldWrites::Write() {
     if (o.fd >= 0) open.emplace(path, o);
     return o.fd;
   };
+  // The bytes of a write as held (the journal's records are there once
+  // appended).
+  auto hasBytes = [&](const HeldWrite& w) { return w.source != HeldWrite::Journal || journal != nullptr; };
+  auto bytesOf = [&](const HeldWrite& w) -> std::string_view {
+    switch (w.source) {
+      case HeldWrite::Bytes: return w.bytes;
+      case HeldWrite::Journal: return std::string_view(journal + w.at, w.size);
+      case HeldWrite::Spans: return std::string_view(h.spans).substr(w.at, w.size);
+    }
+    return {};
+  };
   const HeldFile* failed = nullptr;
-  for (const HeldWrite& w : writes) {
+  for (size_t i = 0; i < writes.size(); ++i) {
+    const HeldWrite& w = writes[i];
     const HeldFile& file = files[w.file];
     const std::string& path = file.path;
     if (w.kind == HeldWrite::Remove) {
       closeOne(path);
       std::error_code ec;
       fs::remove(path, ec);
+      continue;
+    }
+    if (w.kind == HeldWrite::At) {
+      // This write and those after it at places of the same file, made in
+      // the order of their places where none overlaps another (the file
+      // ends the same, and the journal puts it back or writes it again from
+      // any of them made); those that go on where one ends, as one write.
+      std::vector<size_t>& run = h.run;
+      run.clear();
+      for (size_t k = i; k < writes.size() && writes[k].kind == HeldWrite::At && writes[k].file == w.file; ++k)
+        run.push_back(k);
+      i = run.back();
+      auto sizeOf = [&](size_t k) { return writes[k].source == HeldWrite::Bytes ? writes[k].bytes.size() : writes[k].size; };
+      std::sort(run.begin(), run.end(), [&](size_t a, size_t b) {
+        return std::pair(writes[a].offset, a) < std::pair(writes[b].offset, b);
+      });
+      for (size_t k = 1; k < run.size(); ++k) {
+        if (writes[run[k - 1]].offset + sizeOf(run[k - 1]) > writes[run[k]].offset) {
+          std::sort(run.begin(), run.end());
+          break;
+        }
+      }
+      for (size_t k = 0; k < run.size() && !failed;) {
+        const HeldWrite& first = writes[run[k]];
+        std::vector<std::string_view>& parts = h.parts;
+        parts.clear();
+        for (uint64_t end = first.offset; k < run.size() && writes[run[k]].offset == end && hasBytes(writes[run[k]]); ++k) {
+          parts.push_back(bytesOf(writes[run[k]]));
+          end += parts.back().size();
+        }
+        JournalTimeBeforeWrite();
+        if (!MayWriteTo(path)) {
+          failed = &file;
+          break;
+        }
+        const int fd = opened(path);
+        if (parts.empty() || fd < 0 || !WritePartsAt(fd, first.offset, parts)) {
+          NoteWriteFailure();
+          failed = &file;
+        }
+      }
+      if (failed) break;
       continue;
     }
     JournalTimeBeforeWrite();
@@ -247,12 +353,7 @@ void HeldWrites::Write() {
     }
     bool ok = false;
     switch (w.kind) {
-      case HeldWrite::At: {
-        int fd = opened(path);
-        if (w.journalAt >= 0) ok = fd >= 0 && journal && WriteAllAt(fd, w.offset, journal + w.journalAt, w.size);
-        else ok = fd >= 0 && WriteAllAt(fd, w.offset, w.bytes.data(), w.bytes.size());
-        break;
-      }
+      case HeldWrite::At: break;
       case HeldWrite::Cut: {
         int fd = opened(path);
         ok = fd >= 0 && ::ftruncate(fd, off_t(w.offset)) == 0;

@@ -3,6 +3,7 @@
 // (advisory file locks), reads and positioned writes.
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,7 +16,8 @@ namespace db::detail {
 // Writes all `size` bytes at `offset` (a write cut short by a signal goes on).
 bool WriteAllAt(int fd, uint64_t offset, const char* data, size_t size);
 // Writes the parts one after another from `offset`, as one write where the
-// system takes them at once (the rest goes on as WriteAllAt).
+// system takes them at once (what a write cut short leaves goes on).
+bool WritePartsAt(int fd, uint64_t offset, std::span<const std::string_view> parts);
 bool WritePartsAt(int fd, uint64_t offset, std::initializer_list<std::string_view> parts);
 // Reads up to `size` bytes at `offset` (a read cut short by a signal goes on);
 // fewer only at the end of the file or on an error.

@@ -632,6 +632,16 @@ struct ActiveSave {
   // the stretches it changes.
   std::string before;
   std::vector<std::pair<size_t, size_t>> changed;
+  // Room for the gaps of a write not kept yet and the stretches of them it
+  // leaves as they are (Keep).
+  std::vector<std::pair<uint64_t, uint64_t>> gaps, same;
+  // The start of a file as the hold under way read it (ReadBefore): the
+  // file's name (empty: none), the division, and its bytes (room that only
+  // grows, `aheadBytes` of it read).
+  std::string aheadName;
+  uint32_t aheadDivision = 0;
+  std::string ahead;
+  size_t aheadBytes = 0;
   // A routine's journal (TSaveRoutine): each outer save is a division.
   bool routine = false;
   uint64_t startEnd = 0;  // where the start record ends
@@ -653,8 +663,9 @@ struct ActiveSave {
     uint32_t division = 0;  // the division its 'F' record belongs to (0: none)
     bool existed = false;
     uint64_t size = 0;
-    // Ranges of the bytes from before the save kept so far: start -> end.
-    std::map<uint64_t, uint64_t> kept;
+    // Ranges of the bytes from before the save kept so far, [start, end),
+    // in order and apart (room kept from one division to the next).
+    std::vector<std::pair<uint64_t, uint64_t>> kept;
     // The end its after-records leave it at (a routine's journal).
     uint64_t end = 0;
     // The file as it stands under its name, opened for reading and writing
@@ -800,8 +811,9 @@ const std::string& NameInFolder(ActiveSave& s, const std::string& nativePath) {
 // the first time. A file that stands there is opened for the save at once
 // (SaveDescriptor): what the descriptor shows is the one look the save
 // takes at it; a later division of a routine looks through the same one.
-ActiveSave::Touched& Touch(ActiveSave& s, const std::string& name, const std::string& nativePath, std::string& records) {
-  auto it = s.files.find(name);
+// `it` is where the save lists the file (s.files.end(): not yet).
+ActiveSave::Touched& Touch(ActiveSave& s, std::map<std::string, ActiveSave::Touched>::iterator it,
+                           const std::string& name, const std::string& nativePath, std::string& records) {
   if (it != s.files.end() && it->second.division == s.division) return it->second;
   if (s.divisionFiles >= kMaxJournalFiles) Refuse(s, "The save touches more files than its journal may hold.", nativePath);
   struct stat st {};
@@ -988,6 +1000,36 @@ void ChangedStretches(const char* before, const char* after, size_t n, std::vect
   }
 }
 
+// A read of the bytes a write overwrites that starts at most this far into
+// the file reads the file's start with it, while writes are held.
+constexpr uint64_t kReadAhead = 8192;
+
+// The bytes of the file `name` (open as `fd`) at [offset, offset + size)
+// that a write overwrites, to be compared with it; `got` of them (fewer at
+// the end of the file). While writes are held the file stands as it is
+// until they are made: a read near its start reads the start with it, and
+// a later write of the hold there (a table's header, after its block) takes
+// its bytes from that read.
+const char* ReadBefore(ActiveSave& s, const std::string& name, int fd, uint64_t offset, size_t size, size_t& got) {
+  if (s.holding > 0 && s.aheadName == name && s.aheadDivision == s.division && offset + size <= s.aheadBytes) {
+    got = size;
+    return s.ahead.data() + offset;
+  }
+  if (s.holding > 0 && offset > 0 && offset <= kReadAhead) {
+    const size_t want = size_t(offset) + size;
+    // The room only grows: what it held before is read over.
+    if (s.ahead.size() < want) s.ahead.resize(want);
+    s.aheadName = name;
+    s.aheadDivision = s.division;
+    s.aheadBytes = ReadAllAt(fd, 0, s.ahead.data(), want);
+    got = s.aheadBytes > offset ? s.aheadBytes - size_t(offset) : 0;
+    return s.ahead.data() + offset;
+  }
+  if (s.before.size() < size) s.before.resize(size);
+  got = ReadAllAt(fd, offset, s.before.data(), size);
+  return s.before.data();
+}
+
 // Keeps in the journal what a write of `nativePath` needs before it is
 // made: the bytes from before the save of [from, to) not kept yet and, in a
 // routine's division, what the write leaves in the file (`after`, given the
@@ -1008,7 +1050,7 @@ void Keep(ActiveSave& s, const std::string& nativePath, uint64_t from, uint64_t 
   if (!holding) s.records.clear();
   TRecordsBuilt built(holding ? s.held : s.records);
   std::string& records = built.Out();
-  ActiveSave::Touched& t = Touch(s, name, nativePath, records);
+  ActiveSave::Touched& t = Touch(s, found, name, nativePath, records);
   auto forget = [&] {
     if (known) return;
     // Its record is not in the journal.
@@ -1021,10 +1063,14 @@ void Keep(ActiveSave& s, const std::string& nativePath, uint64_t from, uint64_t 
   to = std::min(to, t.size);
   // The gaps of [from, to) between the ranges kept, and the stretches of
   // them the write leaves as they are.
-  std::vector<std::pair<uint64_t, uint64_t>> gaps, same;
+  Stretches& gaps = s.gaps;
+  Stretches& same = s.same;
+  gaps.clear();
+  same.clear();
   if (t.existed && from < to) {
     uint64_t at = from;
-    auto it = t.kept.upper_bound(from);
+    auto it = std::upper_bound(t.kept.begin(), t.kept.end(), from,
+                               [](uint64_t v, const std::pair<uint64_t, uint64_t>& r) { return v < r.first; });
     if (it != t.kept.begin()) {
       auto prev = std::prev(it);
       if (prev->second > at) at = prev->second;
@@ -1050,14 +1096,12 @@ void Keep(ActiveSave& s, const std::string& nativePath, uint64_t from, uint64_t 
         if (written) {
           // Read aside and compared with the bytes written: only the
           // stretches that change get a before-image.
-          // The room only grows: what it held before is read over.
-          if (s.before.size() < want) s.before.resize(want);
-          got = ReadAllAt(fd, piece, s.before.data(), want);
-          ChangedStretches(s.before.data(), written + (piece - from), got, s.changed);
+          const char* before = ReadBefore(s, name, fd, piece, want, got);
+          ChangedStretches(before, written + (piece - from), got, s.changed);
           size_t at = 0;
           for (const auto& [c, e] : s.changed) {
             if (c > at) same.emplace_back(piece + at, piece + c);
-            AddRecordAt(records, 'B', uint32_t(t.index), piece + c, s.before.data() + c, e - c);
+            AddRecordAt(records, 'B', uint32_t(t.index), piece + c, before + c, e - c);
             at = e;
           }
           if (got > at) same.emplace_back(piece + at, piece + got);
@@ -1095,24 +1139,26 @@ void Keep(ActiveSave& s, const std::string& nativePath, uint64_t from, uint64_t 
   t.changed = true;
   // The gaps are kept now, but for the stretches left as they are: a later
   // write of the division that changes them keeps them then.
+  auto keep = [&t](uint64_t a, uint64_t b) {
+    auto at = std::upper_bound(t.kept.begin(), t.kept.end(), a,
+                               [](uint64_t v, const std::pair<uint64_t, uint64_t>& r) { return v < r.first; });
+    t.kept.emplace(at, a, b);
+  };
   auto unchanged = same.begin();
   for (auto [a, b] : gaps) {
     for (; unchanged != same.end() && unchanged->first < b; ++unchanged) {
-      if (unchanged->first > a) t.kept[a] = unchanged->first;
+      if (unchanged->first > a) keep(a, unchanged->first);
       a = std::max(a, unchanged->second);
     }
-    if (a < b) t.kept[a] = b;
+    if (a < b) keep(a, b);
   }
   // Joins neighbouring ranges.
-  for (auto k = t.kept.begin(); k != t.kept.end();) {
-    auto next = std::next(k);
-    if (next != t.kept.end() && next->first <= k->second) {
-      k->second = std::max(k->second, next->second);
-      t.kept.erase(next);
-    } else {
-      k = next;
-    }
+  size_t last = 0;
+  for (size_t k = 1; k < t.kept.size(); ++k) {
+    if (t.kept[k].first <= t.kept[last].second) t.kept[last].second = std::max(t.kept[last].second, t.kept[k].second);
+    else t.kept[++last] = t.kept[k];
   }
+  if (!t.kept.empty()) t.kept.resize(last + 1);
 }
 
 void TouchJournalTime(ActiveSave& s) {
@@ -1346,8 +1392,12 @@ bool SaveUnderWay() { return g_save && g_save->depth > 0; }
 
 void HoldJournalSyncs() {
   if (!g_save) return;
-  // A new hold fills the room of the last one's records.
-  if (g_save->holding++ == 0) g_save->held.clear();
+  // A new hold fills the room of the last one's records, and reads the
+  // files anew.
+  if (g_save->holding++ == 0) {
+    g_save->held.clear();
+    g_save->aheadName.clear();
+  }
 }
 
 void WriteHeldJournal() {

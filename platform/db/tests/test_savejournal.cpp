@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "../fuzz/FuzzJournal.h"
+#include "../src/FileIO.h"
 #include "TestTables.h"
 #include "db/DeferredFlush.h"
 #include "db/Errors.h"
@@ -776,6 +778,104 @@ TEST(SaveJournal, AReplayCutAtAnyWriteIsDoneAnewByTheNextOpening) {
       EXPECT_EQ(again.result, TRecoveryResult::Replayed);
       EXPECT_EQ(r.Unit(), twoDivisions);
       EXPECT_FALSE(fs::exists(r.Journal()));
+    }
+  }
+}
+
+namespace {
+
+// A write as a table makes it: the bytes the file holds at [offset, offset
+// + size) (zeros past its end), with the bytes at `changes` (offsets in the
+// file) set to `mark`.
+struct HeldWrite {
+  uint64_t offset;
+  size_t size;
+  std::vector<uint64_t> changes;
+  char mark;
+};
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Where the bytes of `got` first differ from those of `want` (npos: nowhere).
+size_t FirstDifference(const std::string& got, const std::string& want) {
+  if (got == want) return std::string::npos;
+  return size_t(std::mismatch(got.begin(), got.end(), want.begin(), want.end()).first - got.begin());
+}
+
+}  // namespace
+
+// The writes of a file held by a flush in a routine's division, made after
+// the journal's append: the file ends as the writes one after another in
+// the order asked for leave it, however their changes lie (close together,
+// pages apart, past the end), whether they meet or overlap, in any order;
+// the division put back leaves it as before, and one written again from the
+// journal as the writes left it.
+TEST(SaveJournal, ARoutinesHeldWritesLeaveTheFileAsTheyWereAskedFor) {
+  struct Case {
+    const char* what;
+    std::vector<HeldWrite> writes;
+  };
+  const Case cases[] = {
+      {"changes close together and pages apart", {{0, 16384, {10, 40, 4200, 12000, 12001, 16383}, 'a'}}},
+      {"writes that meet, the later place first, one past the end",
+       {{4096, 4096, {5000}, 'b'}, {0, 4096, {100, 4000}, 'c'}, {8192, 12288, {9000, 20000}, 'd'}}},
+      {"a later write over part of an earlier one, at a place before it",
+       {{4050, 100, {4100}, 'e'}, {4000, 200, {4100, 4190}, 'f'}, {2000, 100, {2050}, 'g'}}},
+      {"a write past a gap after the end, then the gap", {{20000, 100, {20050}, 'h'}, {16384, 3616, {17000}, 'i'}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string before(16384, '\0');
+    for (size_t i = 0; i < before.size(); ++i) before[i] = char('A' + i % 23);
+    // The bytes of each write, and the file as they leave it.
+    std::vector<std::string> bytes;
+    std::string after = before;
+    for (const HeldWrite& w : c.writes) {
+      std::string b = after.substr(std::min<size_t>(w.offset, after.size()), w.size);
+      b.resize(w.size, '\0');
+      for (uint64_t at : w.changes) b[at - w.offset] = w.mark;
+      if (after.size() < w.offset + w.size) after.resize(w.offset + w.size, '\0');
+      after.replace(w.offset, w.size, b);
+      bytes.push_back(b);
+    }
+    enum class End { Committed, PutBack, WrittenAgain };
+    for (End end : {End::Committed, End::PutBack, End::WrittenAgain}) {
+      SCOPED_TRACE(int(end));
+      rtl::test::TempDir dir;
+      const std::string path = dir.File("A.DB");
+      std::ofstream(path, std::ios::binary) << before;
+      ASSERT_EQ(rtl::test::InChildProcess([&] {
+                  TSaveRoutine routine(dir.Path(), "kopie");
+                  {
+                    TSaveJournal save(dir.Path(), "oddělení 1");
+                    detail::LockedFile f;
+                    OpenMode mode = OpenMode::Exclusive;
+                    f.Open(path, "A", mode);
+                    detail::HeldWrites held;
+                    for (size_t i = 0; i < c.writes.size(); ++i) f.WriteAt(c.writes[i].offset, bytes[i].data(), bytes[i].size());
+                    held.Write();
+                    if (end == End::PutBack) return 0;  // the save rolled back, never committed
+                    save.Commit();
+                  }
+                  if (end == End::WrittenAgain) _exit(0);  // the routine never ends
+                  routine.End();
+                  return 0;
+                }),
+                0);
+      if (end == End::WrittenAgain) {
+        // The file as before, dated as the journal: its writes never reached the disk.
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << before;
+        struct stat st {};
+        ASSERT_EQ(::stat(dir.File(kSaveJournalName).c_str(), &st), 0);
+        const struct timespec times[2] = {st.st_mtim, st.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        EXPECT_EQ(RecoverUnfinishedSave(dir.Path()).result, TRecoveryResult::Replayed);
+      }
+      EXPECT_EQ(FirstDifference(FileBytes(path), end == End::PutBack ? before : after), std::string::npos);
+      EXPECT_FALSE(fs::exists(dir.File(kSaveJournalName)));
     }
   }
 }

@@ -84,6 +84,12 @@ const std::vector<TColourTwin> kSpeciesTwins = {
 };
 const std::vector<TColourTwin> kThinningTwins = {
     {"N_Objem_br", "DR_TV"}, {"N_Procento_br", "N_ProcentoTV"}, {"N_ObjemHa_br", "N_ObjemHaTV"}};
+// The storey's colours on its thinning and final-cut rows.
+const std::vector<TColourTwin> kThinningStoreyTwins = {
+    {"N_Plocha_br", "TV_P_TAX"}, {"N_Nalehavost_br", "TV_NAL"}, {"Pocet_Zasahu_br", "TV_POC"}};
+const std::vector<TColourTwin> kFinalCutStoreyTwins = {
+    {"N_Plocha_br", "TO_P_TAX"}, {"N_Nalehavost_br", "TO_NAL"}, {"Duvod_br", "TO_DUVOD"}};
+const std::vector<TColourTwin> kFinalCutTwins = {{"N_Objem_br", "DR_TO"}};
 
 std::string SpeciesKey(const std::string& text) { return rtl::UpperCase(rtl::Trim(text)); }
 
@@ -287,31 +293,34 @@ void NactiRadekDreviny_DB98(TDrevina* Element, TOvr98& Ovr98, bool BezBarev) {
 void UlozRadekDreviny_DB98(TDrevina* Element, TOvr98& Ovr98, bool BezBarev) {
   TDrevina& d = *Element;
   db::TTable& t = Ovr98.TB_DR;
-  std::string step = "0";
+  const char* step = "0";
+  // The columns written one by one, each found where it stood before.
+  thread_local rowio::TFieldPlace rowPlaces[8], thinningPlaces[10], finalCutPlaces[8];
+  const auto row = [&](int i, std::string_view name) -> db::TField& { return rowio::KeptField(rowPlaces[i], t, name); };
   try {
     TEtaz* storey = d.OwnerEtaz();
     const std::string species = d.DR_ZKR_Ulozeny();
     step = "1";
-    t.FieldByName("DR_ZKR").SetAsString(species);
+    row(0, "DR_ZKR").SetAsString(species);
     d.Puvodni_oznaceni = species;
     step = "2";
     rowio::WriteValues(d, t, kSpeciesHead);
-    t.FieldByName("BON_A").SetAsInteger(d.BON_A);
+    row(1, "BON_A").SetAsInteger(d.BON_A);
     {
       TObjemyBezKuryOff storedVolumes;
       step = "3";
-      t.FieldByName("ZAS_TAB_HA").SetAsInteger(d.GetZAS_TAB_HA());
+      row(2, "ZAS_TAB_HA").SetAsInteger(d.GetZAS_TAB_HA());
       step = "4";
       std::string remainder;
-      t.FieldByName("DR_ZAS_HA").SetAsInteger(VolumeForTable(d.GetDR_ZAS_HA(), species, nullptr));
+      row(3, "DR_ZAS_HA").SetAsInteger(VolumeForTable(d.GetDR_ZAS_HA(), species, nullptr));
       step = "5";
-      t.FieldByName("DR_ZAS_CELK").SetAsInteger(VolumeForTable(d.GetDR_ZAS_CEL(), species, &remainder));
+      row(4, "DR_ZAS_CELK").SetAsInteger(VolumeForTable(d.GetDR_ZAS_CEL(), species, &remainder));
       step = "6";
-      t.FieldByName("STAV_ZPRAC").SetAsString(remainder);
+      row(5, "STAV_ZPRAC").SetAsString(remainder);
     }
     step = "7";
     rowio::WriteValues(d, t, kSpeciesMiddle);
-    t.FieldByName("IMISE").SetAsString(ImiseToStore(d));
+    row(6, "IMISE").SetAsString(ImiseToStore(d));
     step = "8";
     rowio::WriteValues(d, t, kSpeciesTail);
     if (Ovr98.VerzeProSRZDolbeny) {
@@ -320,7 +329,7 @@ void UlozRadekDreviny_DB98(TDrevina* Element, TOvr98& Ovr98, bool BezBarev) {
       rowio::WriteValues(d, t, kSpeciesDolbeny);
     }
     step = "10";
-    t.FieldByName("POC_JEHL").SetAsInteger(d.POC_JEHL);
+    row(7, "POC_JEHL").SetAsInteger(d.POC_JEHL);
     if (!BezBarev) {
       step = "11";
       WriteColourTwins(d, t, kSpeciesTwins);
@@ -340,6 +349,9 @@ void UlozRadekDreviny_DB98(TDrevina* Element, TOvr98& Ovr98, bool BezBarev) {
 
     // The thinning row of the species.
     db::TTable& thin = Ovr98.TB_NAVRH;
+    const auto thinning = [&](int i, std::string_view name) -> db::TField& {
+      return rowio::KeptField(thinningPlaces[i], thin, name);
+    };
     step = "20";
     if (SameFloat(3, storey->TV_P, 0) && rtl::Trim(storey->TV_NAL).empty() && storey->TV_POC == 0 &&
         storey->GetEtaz_TV() < 1) {
@@ -353,29 +365,27 @@ void UlozRadekDreviny_DB98(TDrevina* Element, TOvr98& Ovr98, bool BezBarev) {
       else
         Ovr98.AppendThinningRow();
       step = "22";
-      thin.FieldByName("N_Zkratka_Dreviny").SetAsString(species);
-      thin.FieldByName("N_Druh_Vykonu").SetAsInteger(11);
-      thin.FieldByName("N_Plocha").SetAsFloat(
+      thinning(0, "N_Zkratka_Dreviny").SetAsString(species);
+      thinning(1, "N_Druh_Vykonu").SetAsInteger(11);
+      thinning(2, "N_Plocha").SetAsFloat(
           CarriedArea(storey->TV_P, storey->GetExistujeJedinaProTV_P(), d.JedinaProTV_P));
       step = "23";
-      thin.FieldByName("N_Nalehavost").SetAsString(rtl::Trim(storey->TV_NAL));
-      thin.FieldByName("Pocet_Zasahu").SetAsInteger(storey->TV_POC);
-      thin.FieldByName("N_Procento").SetAsInteger(d.N_ProcentoTV);
-      thin.FieldByName("ZpZadTV").SetAsString(d.ZpZadTV);
+      thinning(3, "N_Nalehavost").SetAsString(rtl::Trim(storey->TV_NAL));
+      thinning(4, "Pocet_Zasahu").SetAsInteger(storey->TV_POC);
+      thinning(5, "N_Procento").SetAsInteger(d.N_ProcentoTV);
+      thinning(6, "ZpZadTV").SetAsString(d.ZpZadTV);
       {
         TObjemyBezKuryOff storedVolumes;
         std::string remainder;
         step = "23a";
-        thin.FieldByName("N_ObjemHa").SetAsInteger(VolumeForTable(d.GetN_ObjemHaTV(), species, nullptr));
+        thinning(7, "N_ObjemHa").SetAsInteger(VolumeForTable(d.GetN_ObjemHaTV(), species, nullptr));
         step = "23b";
-        thin.FieldByName("N_Objem").SetAsInteger(VolumeForTable(d.GetDR_TV(), species, &remainder));
-        thin.FieldByName("STAV_ZPRAC").SetAsString(remainder);
+        thinning(8, "N_Objem").SetAsInteger(VolumeForTable(d.GetDR_TV(), species, &remainder));
+        thinning(9, "STAV_ZPRAC").SetAsString(remainder);
       }
       if (!BezBarev) {
         step = "24";
-        WriteColourTwin(*storey, thin, {"N_Plocha_br", "TV_P_TAX"});
-        WriteColourTwin(*storey, thin, {"N_Nalehavost_br", "TV_NAL"});
-        WriteColourTwin(*storey, thin, {"Pocet_Zasahu_br", "TV_POC"});
+        WriteColourTwins(*storey, thin, kThinningStoreyTwins);
         WriteColourTwins(d, thin, kThinningTwins);
       }
       step = "25";
@@ -384,6 +394,9 @@ void UlozRadekDreviny_DB98(TDrevina* Element, TOvr98& Ovr98, bool BezBarev) {
 
     // The final-cut row of the species.
     db::TTable& cut = Ovr98.TB_TEZOB;
+    const auto finalCut = [&](int i, std::string_view name) -> db::TField& {
+      return rowio::KeptField(finalCutPlaces[i], cut, name);
+    };
     step = "30";
     if (SameFloat(3, storey->TO_P, 0) && RemoveSpaces(storey->GetTO_NAL()).empty() &&
         RemoveSpaces(storey->GetTO_DUVOD()).empty() && RemoveSpaces(storey->GetTO_ZPUSOB()).empty()) {
@@ -398,9 +411,9 @@ void UlozRadekDreviny_DB98(TDrevina* Element, TOvr98& Ovr98, bool BezBarev) {
     else
       Ovr98.AppendFinalCutRow();
     step = "33";
-    cut.FieldByName("N_Zkratka_Dreviny").SetAsString(species);
-    cut.FieldByName("N_Druh_Vykonu").SetAsInteger(10);
-    cut.FieldByName("N_Plocha").SetAsFloat(0);
+    finalCut(0, "N_Zkratka_Dreviny").SetAsString(species);
+    finalCut(1, "N_Druh_Vykonu").SetAsInteger(10);
+    finalCut(2, "N_Plocha").SetAsFloat(0);
     if (!BezBarev) {
       // The entry mode of the final cut from the colours.
       step = "34";
@@ -410,25 +423,23 @@ void UlozRadekDreviny_DB98(TDrevina* Element, TOvr98& Ovr98, bool BezBarev) {
         d.ZpZadTO = "1";
     }
     step = "35";
-    cut.FieldByName("N_Plocha").SetAsFloat(
+    finalCut(2, "N_Plocha").SetAsFloat(
         CarriedArea(storey->TO_P, storey->GetExistujeJedinaProTO_P(), d.JedinaProTO_P));
     step = "36";
-    cut.FieldByName("N_Nalehavost").SetAsString(RemoveSpaces(storey->GetTO_NAL()));
-    rowio::TextToColumn(cut.FieldByName("Duvod"), storey->GetTO_DUVOD());
-    cut.FieldByName("ZpZadTV").SetAsString(d.ZpZadTO);
+    finalCut(3, "N_Nalehavost").SetAsString(RemoveSpaces(storey->GetTO_NAL()));
+    rowio::TextToColumn(finalCut(4, "Duvod"), storey->GetTO_DUVOD());
+    finalCut(5, "ZpZadTV").SetAsString(d.ZpZadTO);
     {
       TObjemyBezKuryOff storedVolumes;
       std::string remainder;
       step = "37";
-      cut.FieldByName("N_Objem").SetAsInteger(VolumeForTable(d.GetDR_TO(), species, &remainder));
-      cut.FieldByName("STAV_ZPRAC").SetAsString(remainder);
+      finalCut(6, "N_Objem").SetAsInteger(VolumeForTable(d.GetDR_TO(), species, &remainder));
+      finalCut(7, "STAV_ZPRAC").SetAsString(remainder);
     }
     if (!BezBarev) {
       step = "38";
-      WriteColourTwin(*storey, cut, {"N_Plocha_br", "TO_P_TAX"});
-      WriteColourTwin(*storey, cut, {"N_Nalehavost_br", "TO_NAL"});
-      WriteColourTwin(*storey, cut, {"Duvod_br", "TO_DUVOD"});
-      WriteColourTwin(d, cut, {"N_Objem_br", "DR_TO"});
+      WriteColourTwins(*storey, cut, kFinalCutStoreyTwins);
+      WriteColourTwins(d, cut, kFinalCutTwins);
     }
     step = "39";
     PostFlushEdit(cut);

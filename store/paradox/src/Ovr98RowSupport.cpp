@@ -351,6 +351,17 @@ db::TField& KeptField(TFieldPlace& place, db::TDataSet& table, std::string_view 
   return table.FieldByName(column);  // raises for the missing column
 }
 
+db::TField& KeptField(TFieldPlaces& places, db::TDataSet& table, std::string_view column) {
+  const uint64_t address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&table));
+  const size_t slot = static_cast<size_t>((address * 0x9E3779B97F4A7C15ULL) >> 58);  // 0 .. 63
+  static_assert(TFieldPlaces::kSlots == 64);
+  if (places.Tables[slot] != &table) {
+    places.Tables[slot] = &table;
+    places.Places[slot] = TFieldPlace();
+  }
+  return KeptField(places.Places[slot], table, column);
+}
+
 void ReadValues(TObject& element, db::TDataSet& table, const std::vector<TValueColumn>& columns) {
   const TClassInfo& cls = element.ClassType();
   TColumnPlaces& places = PlacesOf(&columns, columns.size(), table, &cls);
@@ -608,7 +619,7 @@ void PostFlushEdit(db::TDataSet& Table) {
 void ReadRowKeys(TObecnyLesniPrvek& Element, db::TDataSet& Table) {
   // Named as the tables spell them: a name of the same letters is found
   // without comparing it letter by letter regardless of case.
-  thread_local rowio::TFieldPlace id, link;
+  thread_local rowio::TFieldPlaces id, link;
   Element.RId = rowio::KeptField(id, Table, "ID").AsInteger();
   Element.Vazba = rowio::KeptField(link, Table, "VAZBA").AsInteger();
 }
@@ -619,22 +630,24 @@ void WriteNoteRows(db::TDataSet& Notes, const std::string& Text, int ColourNumbe
   if (Notes.State() == db::dsEdit || Notes.State() == db::dsInsert) Notes.Post();
   const std::vector<std::string> texts = rowio::NotePieces(Text);
   const size_t pieces = texts.size();
+  // The columns of each note table, found where they stood before.
+  thread_local rowio::TFieldPlaces note, id, colour;
   Notes.First();
   for (size_t i = 0; i < pieces; ++i) {
     if (Notes.Eof())
       Append();
     else
       Notes.Edit();
-    Notes.FieldByName("POZNAMKA").SetAsString(texts[i]);
-    Notes.FieldByName("ID").SetAsInteger(int64_t(i));
-    if (!BezBarev) Notes.FieldByName("Poznamka_br").SetAsInteger(ColourNumber);
+    rowio::KeptField(note, Notes, "POZNAMKA").SetAsString(texts[i]);
+    rowio::KeptField(id, Notes, "ID").SetAsInteger(int64_t(i));
+    if (!BezBarev) rowio::KeptField(colour, Notes, "Poznamka_br").SetAsInteger(ColourNumber);
     Notes.Post();
     if (auto* t = dynamic_cast<db::TTable*>(&Notes)) t->FlushBuffers();
     Notes.Next();
   }
   // Rows left over from a longer text.
   for (Notes.First(); !Notes.Eof();) {
-    if (Notes.FieldByName("ID").AsInteger() >= int32_t(pieces))
+    if (rowio::KeptField(id, Notes, "ID").AsInteger() >= int32_t(pieces))
       Notes.Delete();
     else
       Notes.Next();

@@ -1,6 +1,7 @@
 #pragma once
 // Shared pieces of the row readers and writers: a column and the published
 // property it maps to, moved by the property's kind.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -70,6 +71,17 @@ struct TFieldPlace {
 // the column's name as FindField compares names, else found by name and its
 // place kept.
 db::TField& KeptField(TFieldPlace& place, db::TDataSet& table, std::string_view column);
+// The places of one column in the data sets it is asked for in, for code
+// that asks the same column of many: one kept place for each of a few dozen
+// slots, a data set taking the slot its address picks (a data set meeting
+// another in its slot finds the column by name again).
+struct TFieldPlaces {
+  static constexpr size_t kSlots = 64;
+  std::array<const db::TDataSet*, kSlots> Tables{};
+  std::array<TFieldPlace, kSlots> Places{};
+};
+// KeptField(place, table, column) with the place kept for `table`.
+db::TField& KeptField(TFieldPlaces& places, db::TDataSet& table, std::string_view column);
 
 void ReadValues(TObject& element, db::TDataSet& table, const std::vector<TValueColumn>& columns);
 void WriteValues(TObject& element, db::TDataSet& table, const std::vector<TValueColumn>& columns);

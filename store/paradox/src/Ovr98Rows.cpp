@@ -146,8 +146,11 @@ bool TOvr98::FindFinalCutRowOfSpecies(TDrevina& Species) { return FindProposalOf
 
 void TOvr98::ReadRowIds(TObecnyLesniPrvek& Element, db::TDataSet& Table) {
   try {
-    Element.RId = Table.FieldByName("Id").AsInteger();
-    Element.Vazba = Table.FieldByName("Vazba").AsInteger();
+    thread_local rowio::TFieldPlaces id, link;
+    // Named as most tables spell them: a name of the same letters is found
+    // without comparing it letter by letter regardless of case.
+    Element.RId = rowio::KeptField(id, Table, "ID").AsInteger();
+    Element.Vazba = rowio::KeptField(link, Table, "VAZBA").AsInteger();
   } catch (const std::exception&) {
     // A row without these columns leaves the element as it was.
   }
@@ -166,9 +169,11 @@ void TOvr98::AppendRow(db::TDataSet& table, db::TDataSet* parent, const char* id
   table.Append();
   // The table's own events may have posted the new row already.
   if (table.State() != db::dsInsert && table.State() != db::dsEdit) table.Edit();
+  // The columns of the many tables appended to, found where they stood before.
+  thread_local rowio::TFieldPlaces linkPlaces, parentIdPlaces, kindPlaces;
   if (parent) {
-    db::TField& link = table.FieldByName("VAZBA");
-    const db::TField& id = parent->FieldByName("ID");
+    db::TField& link = rowio::KeptField(linkPlaces, table, "VAZBA");
+    const db::TField& id = rowio::KeptField(parentIdPlaces, *parent, "ID");
     // Number to number the value goes over as it stands; other columns take
     // its text.
     if (link.DataType == db::ftFloat && id.DataType == db::ftFloat)
@@ -176,7 +181,7 @@ void TOvr98::AppendRow(db::TDataSet& table, db::TDataSet* parent, const char* id
     else
       link.SetAsString(id.AsString());
   }
-  if (druhVykonu >= 0) table.FieldByName("N_Druh_Vykonu").SetAsInteger(druhVykonu);
+  if (druhVykonu >= 0) rowio::KeptField(kindPlaces, table, "N_Druh_vykonu").SetAsInteger(druhVykonu);
   // The writers fill the new row and post it: where its place does not
   // depend on what they fill, it is posted once, then.
   if (idKey && GiveNextIDUnposted(TB_ID, table, idKey, filledFirst)) return;
@@ -198,8 +203,10 @@ void TOvr98::AppendStandGroupNoteRow() { AppendRow(TB_PS_POZN, &TB_SK, "PS_POZN"
 void TOvr98::AppendStoreyRow() { AppendRow(TB_ETAZ, &TB_SK, "ETAZ", -1, true); }
 void TOvr98::AppendSpeciesRow() { AppendRow(TB_DR, &TB_ETAZ, "DREVINA"); }
 void TOvr98::AppendNavrhRow() { AppendRow(Tb_navrh1, &TB_ETAZ, "NAVRH"); }
-void TOvr98::AppendThinningRow() { AppendRow(TB_NAVRH, &TB_ETAZ, "NAVRH", 11); }
-void TOvr98::AppendFinalCutRow() { AppendRow(TB_TEZOB, &TB_ETAZ, "NAVRH", 10); }
+// The species writer fills a thinning or final-cut row (keeping its link and
+// kind) and posts it before anything else is added.
+void TOvr98::AppendThinningRow() { AppendRow(TB_NAVRH, &TB_ETAZ, "NAVRH", 11, true); }
+void TOvr98::AppendFinalCutRow() { AppendRow(TB_TEZOB, &TB_ETAZ, "NAVRH", 10, true); }
 void TOvr98::AppendCategoryRow() { AppendRow(TB_PREKRYV1, &TB_Porost, "PREKRYV"); }
 void TOvr98::AppendSpecialStatusRow() {
   if (!Tb_ZvlSt.Active()) {

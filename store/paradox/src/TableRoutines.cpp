@@ -1,5 +1,7 @@
 #include "store/TableRoutines.h"
 
+#include "Ovr98RowSupport.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -119,28 +121,51 @@ bool OrderedByLinkAndId(const db::TDataSet& table) {
 // sorts after every row, whatever else of its key it holds, and stays the
 // last row while no other row is added; posted blank and filled afterwards,
 // it would be filled in place there.
-bool AfterEveryRow(const db::TDataSet& dataSet) {
+bool AfterEveryRow(db::TDataSet& dataSet) {
   const db::TableFile* file = dataSet.File();
   if (!file || file->KeyFieldCount() <= 0 || !rtl::SameText(file->Fields()[0].name, "VAZBA")) return false;
-  const db::Value link = dataSet.FieldByName("VAZBA").Value();
+  thread_local rowio::TFieldPlaces links;
+  const db::Value link = rowio::KeptField(links, dataSet, "VAZBA").Value();
   if (link.IsNull()) return false;
   const int64_t rows = file->RecordCount();
   return rows == 0 || file->CompareField(0, file->Get(rows - 1, 0), link) < 0;
 }
 
+// True when the table has a primary key and every column of every index of
+// it but ID holds a value in the row being inserted: with the ID given, the
+// new row's place in the table and its indexes is then fixed, and stays so
+// while the writer keeps those values and adds no other row first; posted
+// blank and filled afterwards, it would be filled in place there.
+bool IndexedByFilledColumns(const db::TDataSet& dataSet) {
+  const db::TableFile* file = dataSet.File();
+  if (!file || file->KeyFieldCount() <= 0) return false;
+  for (const db::IndexDef& index : file->Indexes())
+    for (int f : index.fields) {
+      const std::string& name = file->Fields()[size_t(f)].name;
+      if (rtl::SameText(name, "ID")) continue;
+      const db::TField* field = dataSet.FindField(name);
+      if (!field || field->IsNull()) return false;
+    }
+  return true;
+}
+
 }  // namespace
 
 bool GiveNextIDUnposted(db::TTable& idTable, db::TDataSet& dataSet, const std::string& tableName, bool filledFirst) {
-  if (!OrderedByLinkAndId(dataSet) && !(filledFirst && AfterEveryRow(dataSet))) return false;
+  if (!OrderedByLinkAndId(dataSet) &&
+      !(filledFirst && (AfterEveryRow(dataSet) || IndexedByFilledColumns(dataSet))))
+    return false;
   if (dataSet.State() != db::dsEdit && dataSet.State() != db::dsInsert) dataSet.Edit();
-  dataSet.FieldByName("ID").SetAsFloat(TakeNextID(idTable, tableName));
+  thread_local rowio::TFieldPlaces ids;
+  rowio::KeptField(ids, dataSet, "ID").SetAsFloat(TakeNextID(idTable, tableName));
   return true;
 }
 
 void AssignNextID(db::TTable& idTable, db::TDataSet& dataSet, const std::string& tableName) {
   const double next = TakeNextID(idTable, tableName);
   if (dataSet.State() != db::dsEdit && dataSet.State() != db::dsInsert) dataSet.Edit();
-  dataSet.FieldByName("ID").SetAsFloat(next);
+  thread_local rowio::TFieldPlaces ids;
+  rowio::KeptField(ids, dataSet, "ID").SetAsFloat(next);
   dataSet.Post();
   FlushIfTable(dataSet);
   if (dataSet.IsEmpty())

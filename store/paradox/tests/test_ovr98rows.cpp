@@ -158,6 +158,67 @@ TEST(Ovr98Rows, AStoreyRowWaitsForItsValuesOnlyWhereItGoesAfterEveryStoredRow) {
   db::SetFixedCreationTime(0);
 }
 
+// A thinning row appended among the storey's proposal rows, as the species
+// writer appends it (the views' row handlers detached), waits for its
+// values and is posted once, filled, where its link, kind and ID put it;
+// with an index on a column the writer fills (the species) it is posted
+// blank at once. Either way the proposal table's files end as they do when
+// the row is posted blank and filled afterwards.
+TEST(Ovr98Rows, AThinningRowWaitsForItsValuesOnlyWhereItsIndexedColumnsAreGiven) {
+  db::SetFixedCreationTime(1609459200);
+  for (const bool bySpecies : {false, true}) {
+    SCOPED_TRACE(bySpecies ? "indexed by species" : "keyed only");
+    auto proposalFiles = [&](bool blankFirst) {
+      Ovr98Fixture fx;
+      fx.AddDivisionChain(12, 10);  // storey 15
+      CreateProposalTable(fx, {Proposal(15, 10, 31, "SM"), Proposal(15, 11, 32, "BK"), Proposal(15, 11, 50, "DB"),
+                               Proposal(25, 11, 33, "SM")});
+      if (bySpecies) {
+        auto navrh = db::TableFile::Open(fx.Data("NAVRH.DB"), db::OpenMode::Exclusive);
+        db::IndexDef index;
+        index.name = "N_Zkratka_Dreviny";
+        index.fields = {3};
+        navrh->AddIndex(index);
+        navrh->Flush();
+      }
+      Ovr98Fixture::Insert(fx.Data("ID.DB"), {T("NAVRH"), N(40)});
+      TOvr98 module;
+      module.FormCreate();
+      db::TTable& t = module.TB_NAVRH;
+      t.AfterInsert = t.BeforeInsert = t.AfterPost = nullptr;
+      if (blankFirst) {
+        t.Append();
+        t.FieldByName("Vazba").SetAsFloat(15);
+        t.FieldByName("N_Druh_vykonu").SetAsInteger(11);
+        t.FieldByName("ID").SetAsFloat(41);
+        t.Post();
+        t.Edit();
+      } else {
+        module.AppendThinningRow();
+        EXPECT_EQ(t.State(), bySpecies ? db::dsEdit : db::dsInsert);
+        EXPECT_EQ(RowsContain(fx.Data("NAVRH.DB"), "41"), bySpecies);
+        EXPECT_EQ(ReadTableRows(fx.Data("ID.DB")).at("41").at("Tabulka"), "NAVRH");
+      }
+      t.FieldByName("N_Zkratka_Dreviny").SetAsString("JD");
+      t.FieldByName("N_Druh_vykonu").SetAsInteger(11);
+      t.FieldByName("N_PLOCHA").SetAsFloat(1.5);
+      t.Post();
+      t.FlushBuffers();
+      const TableRows rows = ReadTableRows(fx.Data("NAVRH.DB"));
+      EXPECT_EQ(rows.at("41").at("N_Zkratka_Dreviny"), "JD");
+      EXPECT_EQ(rows.at("41").at("Vazba"), "15");
+      std::map<std::string, std::string> files;
+      for (auto& [name, bytes] : FolderBytes(fx.DataDir))
+        if (rtl::UpperCase(name).rfind("NAVRH.", 0) == 0) files[name] = bytes;
+      return files;
+    };
+    const auto appended = proposalFiles(false);
+    EXPECT_EQ(appended.size(), bySpecies ? 4u : 2u);
+    EXPECT_TRUE(appended == proposalFiles(true));
+  }
+  db::SetFixedCreationTime(0);
+}
+
 TEST(Ovr98Rows, AfforestationRowsOfOtherKindsKeepTheirValuesAndAnUnknownSpeciesIsRefused) {
   Ovr98Fixture fx;
   fx.AddDivisionChain(12, 10);

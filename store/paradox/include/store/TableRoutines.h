@@ -24,10 +24,12 @@ double TakeNextID(db::TTable& idTable, const std::string& tableName);
 // `tableName` and leaves it unposted, to be posted once when it is filled;
 // the row then sits where a row posted blank and filled afterwards would,
 // in the table and its indexes. With `filledFirst` (the row is filled and
-// posted before any other row is added to its table, and keeps the VAZBA it
-// has now) also for a keyed table led by VAZBA whose rows all have a lower
-// VAZBA than the new row (or that has none): the row, blank or filled, goes
-// after every row of it. False, nothing done, for any other table.
+// posted before any other row is added to its table, and keeps the values
+// its columns hold now) also for a keyed table led by VAZBA whose rows all
+// have a lower VAZBA than the new row (or that has none): the row, blank or
+// filled, goes after every row of it; and for a keyed table every column of
+// whose indexes but ID holds a value already: the row, blank or filled, has
+// the same place. False, nothing done, for any other table.
 bool GiveNextIDUnposted(db::TTable& idTable, db::TDataSet& dataSet, const std::string& tableName,
                         bool filledFirst = false);
 
