@@ -607,6 +607,9 @@ bool Replay(const JournalSave& j, int fd, int dirFd, TJournalWrites& writes, std
   return ok;
 }
 
+// Stretches of a file, [begin, end), in order.
+using Stretches = std::vector<std::pair<uint64_t, uint64_t>>;
+
 // The save under way in the process, or the routine whose journal it is.
 struct ActiveSave {
   std::string journalPath;
@@ -634,7 +637,7 @@ struct ActiveSave {
   std::vector<std::pair<size_t, size_t>> changed;
   // Room for the gaps of a write not kept yet and the stretches of them it
   // leaves as they are (Keep).
-  std::vector<std::pair<uint64_t, uint64_t>> gaps, same;
+  Stretches gaps, same;
   // The start of a file as the hold under way read it (ReadBefore): the
   // file's name (empty: none), the division, and its bytes (room that only
   // grows, `aheadBytes` of it read).
@@ -665,7 +668,7 @@ struct ActiveSave {
     uint64_t size = 0;
     // Ranges of the bytes from before the save kept so far, [start, end),
     // in order and apart (room kept from one division to the next).
-    std::vector<std::pair<uint64_t, uint64_t>> kept;
+    Stretches kept;
     // The end its after-records leave it at (a routine's journal).
     uint64_t end = 0;
     // The file as it stands under its name, opened for reading and writing
@@ -893,8 +896,6 @@ void DropDescriptor(ActiveSave& s, const std::string& nativePath) {
   if (ActiveSave::Touched* t = TouchedOf(s, nativePath)) DropDescriptorOf(s, *t);
 }
 
-using Stretches = std::vector<std::pair<uint64_t, uint64_t>>;
-
 // What the file holds after a write of a routine's division, as records:
 // `size` bytes at `offset`, but for the stretches `same` (in order, within
 // the write) where the file holds them already; a gap between the file's
@@ -1000,6 +1001,12 @@ void ChangedStretches(const char* before, const char* after, size_t n, std::vect
   }
 }
 
+// The first of the ranges kept (in order) that starts after `at`.
+Stretches::iterator FirstKeptAfter(Stretches& kept, uint64_t at) {
+  return std::upper_bound(kept.begin(), kept.end(), at,
+                          [](uint64_t v, const std::pair<uint64_t, uint64_t>& r) { return v < r.first; });
+}
+
 // A read of the bytes a write overwrites that starts at most this far into
 // the file reads the file's start with it, while writes are held.
 constexpr uint64_t kReadAhead = 8192;
@@ -1069,8 +1076,7 @@ void Keep(ActiveSave& s, const std::string& nativePath, uint64_t from, uint64_t 
   same.clear();
   if (t.existed && from < to) {
     uint64_t at = from;
-    auto it = std::upper_bound(t.kept.begin(), t.kept.end(), from,
-                               [](uint64_t v, const std::pair<uint64_t, uint64_t>& r) { return v < r.first; });
+    auto it = FirstKeptAfter(t.kept, from);
     if (it != t.kept.begin()) {
       auto prev = std::prev(it);
       if (prev->second > at) at = prev->second;
@@ -1140,9 +1146,7 @@ void Keep(ActiveSave& s, const std::string& nativePath, uint64_t from, uint64_t 
   // The gaps are kept now, but for the stretches left as they are: a later
   // write of the division that changes them keeps them then.
   auto keep = [&t](uint64_t a, uint64_t b) {
-    auto at = std::upper_bound(t.kept.begin(), t.kept.end(), a,
-                               [](uint64_t v, const std::pair<uint64_t, uint64_t>& r) { return v < r.first; });
-    t.kept.emplace(at, a, b);
+    t.kept.emplace(FirstKeptAfter(t.kept, a), a, b);
   };
   auto unchanged = same.begin();
   for (auto [a, b] : gaps) {

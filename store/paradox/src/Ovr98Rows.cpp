@@ -10,6 +10,7 @@
 #include "rtl/Numbers.h"
 #include "rtl/Text.h"
 #include "store/Ovr98.h"
+#include "store/Ovr98RowIO.h"
 #include "store/TableRoutines.h"
 
 namespace {
@@ -146,11 +147,7 @@ bool TOvr98::FindFinalCutRowOfSpecies(TDrevina& Species) { return FindProposalOf
 
 void TOvr98::ReadRowIds(TObecnyLesniPrvek& Element, db::TDataSet& Table) {
   try {
-    thread_local rowio::TFieldPlaces id, link;
-    // Named as most tables spell them: a name of the same letters is found
-    // without comparing it letter by letter regardless of case.
-    Element.RId = rowio::KeptField(id, Table, "ID").AsInteger();
-    Element.Vazba = rowio::KeptField(link, Table, "VAZBA").AsInteger();
+    ReadRowKeys(Element, Table);
   } catch (const std::exception&) {
     // A row without these columns leaves the element as it was.
   }
