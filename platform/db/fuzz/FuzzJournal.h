@@ -18,6 +18,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -99,16 +100,25 @@ inline bool WriteSparse(const std::string& path, const std::string& bytes) {
 }
 
 // Journals as a save writes them and as one may be crafted: each record a
-// kind, its length, its payload and its check sum.
+// kind, its length, its payload and its check sum. The start record is
+// summed by FNV-1a; the records after it too, unless it names a format of
+// the lane sum ("SXJOURNAL4", "SXJOURNAL5"), or Sums() says otherwise.
 class JournalBytes {
  public:
+  enum class Sum { Fnv, Lanes };
   JournalBytes& Record(char kind, const std::string& payload) {
     const size_t at = bytes_.size();
     bytes_.push_back(kind);
     bytes_ += Le(payload.size(), 4) + payload;
-    uint32_t h = 2166136261u;
-    for (size_t i = at; i < bytes_.size(); ++i) h = (h ^ uint8_t(bytes_[i])) * 16777619u;
-    bytes_ += Le(h, 4);
+    const std::string_view record = std::string_view(bytes_).substr(at);
+    bytes_ += Le(at == 0 || sum_ == Sum::Fnv ? Fnv(record) : Lanes(record), 4);
+    if (kind == 'S' && at == 0)
+      sum_ = payload.starts_with("SXJOURNAL4") || payload.starts_with("SXJOURNAL5") ? Sum::Lanes : Sum::Fnv;
+    return *this;
+  }
+  // The records from here on summed by `sum`, whatever the start names.
+  JournalBytes& Sums(Sum sum) {
+    sum_ = sum;
     return *this;
   }
   JournalBytes& Start(const std::string& magic = "SXJOURNAL2") { return Record('S', magic + "odd 1"); }
@@ -119,7 +129,7 @@ class JournalBytes {
     return Record('B', Le(file, 4) + Le(offset, 8) + was);
   }
   // A routine's journal: its start, then each division's records.
-  JournalBytes& StartRoutine() { return Record('S', "SXJOURNAL3kopie"); }
+  JournalBytes& StartRoutine(const std::string& magic = "SXJOURNAL3") { return Record('S', magic + "kopie"); }
   JournalBytes& Division(const std::string& words) { return Record('D', words); }
   JournalBytes& Written(uint32_t file, uint64_t offset, const std::string& bytes) {
     return Record('A', Le(file, 4) + Le(offset, 8) + bytes);
@@ -129,6 +139,37 @@ class JournalBytes {
   JournalBytes& Commit() { return Record('C', ""); }
   const std::string& Bytes() const { return bytes_; }
 
+  static uint32_t Fnv(std::string_view r) {
+    uint32_t h = 2166136261u;
+    for (char c : r) h = (h ^ uint8_t(c)) * 16777619u;
+    return h;
+  }
+  // Four lanes over the little-endian words (word i to lane i % 4), each
+  // taking a word as l = rotl((l ^ w) * K, 31); then the length, the lanes
+  // and the last bytes as a word taken the same way into one value, mixed.
+  static uint32_t Lanes(std::string_view r) {
+    const uint64_t k = 0x9e3779b97f4a7c15u;
+    auto take = [k](uint64_t l, uint64_t w) {
+      const uint64_t x = (l ^ w) * k;
+      return (x << 31) | (x >> 33);
+    };
+    auto word = [&r](size_t at, size_t n) {
+      uint64_t w = 0;
+      for (size_t b = 0; b < n; ++b) w |= uint64_t(uint8_t(r[at + b])) << (8 * b);
+      return w;
+    };
+    uint64_t lane[4] = {1, 2, 3, 4};
+    const size_t words = r.size() / 8;
+    for (size_t i = 0; i < words; ++i) lane[i % 4] = take(lane[i % 4], word(8 * i, 8));
+    uint64_t h = r.size();
+    for (uint64_t l : lane) h = take(h, l);
+    h = take(h, word(8 * words, r.size() % 8));
+    h = (h ^ (h >> 33)) * 0xff51afd7ed558ccdu;
+    h = (h ^ (h >> 33)) * 0xc4ceb9fe1a85ec53u;
+    h ^= h >> 33;
+    return uint32_t(h) ^ uint32_t(h >> 32);
+  }
+
  private:
   static std::string Le(uint64_t v, int n) {
     std::string out;
@@ -136,6 +177,7 @@ class JournalBytes {
     return out;
   }
   std::string bytes_;
+  Sum sum_ = Sum::Fnv;
 };
 
 // The starting inputs: a sound journal and one of each kind recovery refuses.
@@ -167,6 +209,11 @@ inline std::vector<std::pair<std::string, std::string>> JournalSeeds() {
       {"journal-after-images-in-a-save", J().Start().File("PS.DB", true, 11).Written(0, 0, "PWNED!").Bytes()},
       {"journal-routine-claimed-size",
        J().StartRoutine().Division("odd 1").File("PS.DB", true, uint64_t(1) << 40).Written(0, uint64_t(1) << 40, "x").Commit().Bytes()},
+      {"journal-routine-lanes", J().StartRoutine("SXJOURNAL5")
+                                    .Division("odd 1").File("PS.DB", true, 11).Image(0, 0, "porost")
+                                    .Written(0, 0, "PREPSA").Commit()
+                                    .Division("odd 2").File("PS.DB", true, 11).Image(0, 0, "PREPSA")
+                                    .Written(0, 0, "DRUHE!").Bytes()},
       {"journal-routine-not-a-table", J().StartRoutine().Division("odd 1").File("junk.dat", false, 0).Written(0, 0, "x").Commit().Bytes()},
   };
 }

@@ -3,9 +3,15 @@
 //
 // The journal file, SXJOURNAL.JNL in the folder of the tables it guards, is
 // a run of records, each: its kind (one byte), the length of its payload
-// (four bytes, little-endian), the payload, and an FNV-1a check sum of the
-// kind, length and payload (four bytes). The records of a save:
-//   'S' "SXJOURNAL2" and the unit's words ("oddělení 2"): the start;
+// (four bytes, little-endian), the payload, and a check sum of the kind,
+// length and payload (four bytes, little-endian). The start record's sum is
+// FNV-1a, byte by byte, in every format; its first ten bytes name the format
+// and with it the sum of the records after it: the lane sum (LaneSum) in
+// the formats written now ("SXJOURNAL4" a save, "SXJOURNAL5" a routine),
+// FNV-1a in those before them ("SXJOURNAL1" and "SXJOURNAL2" a save,
+// "SXJOURNAL3" a routine), which a journal left by an earlier version may
+// have and which recovery reads as ever. The records of a save:
+//   'S' "SXJOURNAL4" and the unit's words ("oddělení 2"): the start;
 //   'F' whether the file existed (one byte), its size before the save (eight
 //       bytes) and its bare name within the folder: a file the save touches,
 //       numbered from 0 in the order of these records;
@@ -15,7 +21,7 @@
 // A record cut short (the process ended while appending it) ends the
 // journal, and the write it was to guard never happened.
 //
-// The journal of a routine (TSaveRoutine) starts with 'S' "SXJOURNAL3" and
+// The journal of a routine (TSaveRoutine) starts with 'S' "SXJOURNAL5" and
 // the routine's words, followed by its divisions, one after another, each:
 //   'D' the division's words ("kopie oddělení 7"): its first record;
 //   'F' and 'B' as in a save, the files numbered from 0 within the division
@@ -89,11 +95,6 @@ namespace db {
 
 namespace {
 
-constexpr char kMagic[] = "SXJOURNAL2";
-constexpr char kFirstMagic[] = "SXJOURNAL1";    // the first format: full paths
-constexpr char kRoutineMagic[] = "SXJOURNAL3";  // a routine's divisions
-constexpr size_t kMagicLength = sizeof kMagic - 1;
-static_assert(sizeof kFirstMagic == sizeof kMagic && sizeof kRoutineMagic == sizeof kMagic);
 // A file written later than the journal was last touched by more than this
 // was written after the save stopped, by someone else.
 constexpr int64_t kClockSlackNs = 2'000'000'000;
@@ -101,7 +102,12 @@ constexpr uint32_t kMaxPayload = kMaxImageBytes + 12;
 // The words of a division at most.
 constexpr size_t kMaxWords = 1024;
 
-uint32_t CheckSum(const char* p, size_t n) {
+// The check sum of a record (its kind, length and payload).
+using RecordSum = uint32_t (*)(const char* p, size_t n);
+
+// FNV-1a: the sum of every start record, and of the records of the formats
+// before the lane sum.
+uint32_t FnvSum(const char* p, size_t n) {
   uint32_t h = 2166136261u;
   auto step = [&h](char c) { h = (h ^ uint8_t(c)) * 16777619u; };
   size_t i = 0;
@@ -119,6 +125,78 @@ uint32_t CheckSum(const char* p, size_t n) {
   }
   for (; i < n; ++i) step(p[i]);
   return h;
+}
+
+// Eight bytes as a little-endian number.
+uint64_t Word(const char* p) {
+  uint64_t w = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&w, p, 8);
+  } else {
+    for (int k = 7; k >= 0; --k) w = (w << 8) | uint8_t(p[k]);
+  }
+  return w;
+}
+
+// The sum of the records after the start record in the formats written
+// now. The record's eight-byte words (little-endian) go to four lanes in
+// turn (word i to lane i % 4), each lane taking a word w as
+// l = rotl((l ^ w) * kLaneFactor, 31) from its own start; the four lanes, then the bytes
+// after the last whole word (a word of them, zeros above) are taken the
+// same way into one value that starts as the record's length; that value
+// is mixed (h ^= h >> 33, h *= kMix1, h ^= h >> 33, h *= kMix2, h ^= h >> 33)
+// and its two halves xored give the sum. The lanes do not wait for one
+// another, so four multiplies run at once where FNV-1a waits for each byte's.
+uint32_t LaneSum(const char* p, size_t n) {
+  constexpr uint64_t kLaneFactor = 0x9e3779b97f4a7c15u;
+  constexpr uint64_t kMix1 = 0xff51afd7ed558ccdu, kMix2 = 0xc4ceb9fe1a85ec53u;
+  auto take = [](uint64_t l, uint64_t w) { return std::rotl((l ^ w) * kLaneFactor, 31); };
+  uint64_t l0 = 1, l1 = 2, l2 = 3, l3 = 4;
+  size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    l0 = take(l0, Word(p + i));
+    l1 = take(l1, Word(p + i + 8));
+    l2 = take(l2, Word(p + i + 16));
+    l3 = take(l3, Word(p + i + 24));
+  }
+  if (i + 8 <= n) l0 = take(l0, Word(p + i)), i += 8;
+  if (i + 8 <= n) l1 = take(l1, Word(p + i)), i += 8;
+  if (i + 8 <= n) l2 = take(l2, Word(p + i)), i += 8;
+  uint64_t tail = 0;
+  for (size_t k = 0; i + k < n; ++k) tail |= uint64_t(uint8_t(p[i + k])) << (8 * k);
+  uint64_t h = take(take(take(take(take(uint64_t(n), l0), l1), l2), l3), tail);
+  h ^= h >> 33;
+  h *= kMix1;
+  h ^= h >> 33;
+  h *= kMix2;
+  h ^= h >> 33;
+  return uint32_t(h) ^ uint32_t(h >> 32);
+}
+
+// The formats of a journal, by the first bytes of its start record.
+struct Format {
+  const char* magic;
+  bool routine;    // a routine's divisions (else a save)
+  bool fullPaths;  // the first: files named by their full paths
+  RecordSum sum;   // of the records after the start record
+};
+constexpr size_t kMagicLength = 10;
+constexpr Format kFormats[] = {
+    {"SXJOURNAL1", false, true, FnvSum},  {"SXJOURNAL2", false, false, FnvSum}, {"SXJOURNAL3", true, false, FnvSum},
+    {"SXJOURNAL4", false, false, LaneSum}, {"SXJOURNAL5", true, false, LaneSum},
+};
+static_assert(std::all_of(std::begin(kFormats), std::end(kFormats),
+                          [](const Format& f) { return std::char_traits<char>::length(f.magic) == kMagicLength; }));
+// The formats written now, and the sum of their records.
+constexpr const Format& kSaveFormat = kFormats[3];
+constexpr const Format& kRoutineFormat = kFormats[4];
+constexpr RecordSum kWrittenSum = LaneSum;
+
+// The format a start record's payload names; nullptr for none we know.
+const Format* FormatOf(const std::string& payload) {
+  for (const Format& f : kFormats)
+    if (payload.compare(0, kMagicLength, f.magic) == 0) return &f;
+  return nullptr;
 }
 
 void Put32(std::string& b, uint32_t v) {
@@ -217,10 +295,14 @@ uint64_t FirstHole(int fd, uint64_t size) {
 }
 
 // The records of a journal, read one at a time from `from` up to `size`.
+// The start record (at the journal's start) is summed by FnvSum, the
+// others by `sum`.
 class RecordReader {
  public:
-  RecordReader(int fd, uint64_t size, uint64_t from = 0)
-      : fd_(fd), size_(size), hole_(FirstHole(fd, size)), at_(from) {}
+  RecordReader(int fd, uint64_t size, uint64_t from, RecordSum sum)
+      : fd_(fd), size_(size), hole_(FirstHole(fd, size)), at_(from), sum_(sum) {}
+  // The sum of the records after the start record, as it names it.
+  void Sum(RecordSum sum) { sum_ = sum; }
   enum Result { Record, End, Damaged, InHole };
   // The next record; End where the journal ends (or a record is cut short),
   // Damaged for a length no writer gives, InHole for a record whose check
@@ -235,7 +317,7 @@ class RecordReader {
     if (len > kMaxPayload) return Damaged;
     std::string rec(5 + size_t(len) + 4, '\0');
     if (ReadAllAt(fd_, at_, rec.data(), rec.size()) != rec.size()) return End;
-    if (CheckSum(rec.data(), 5 + len) != detail::Le32(rec, 5 + len)) return End;
+    if ((at_ == 0 ? FnvSum : sum_)(rec.data(), 5 + len) != detail::Le32(rec, 5 + len)) return End;
     if (at_ + rec.size() > hole_) return InHole;
     kind = head[0];
     payload.assign(rec, 5, len);
@@ -250,6 +332,7 @@ class RecordReader {
   uint64_t size_;
   uint64_t hole_;
   uint64_t at_ = 0;
+  RecordSum sum_;
 };
 
 // The ranges of a file's bytes the journal holds (its before- and
@@ -305,6 +388,7 @@ struct ParsedJournal {
   std::string unit;
   bool routine = false;
   std::vector<JournalSave> saves;
+  RecordSum sum = kWrittenSum;  // of its records after the start record
   bool valid = false;  // a sound journal: every rule kept
   uint64_t end = 0;    // where its last record ends
   // Of a journal not valid: the rule it breaks, and the file concerned.
@@ -341,7 +425,7 @@ int OpenJournaled(int dirFd, const std::string& name) {
 // Reads the journal record by record and checks every rule against the
 // folder; `valid` only when all hold. `from` (after the start record of a
 // routine's journal, at a division's 'D') reads that division and those
-// after it alone, as the writer left them.
+// after it alone, as the writer left them (summed as it sums them).
 ParsedJournal ParseJournal(int fd, int dirFd, const FolderId& folder, uint64_t from = 0) {
   ParsedJournal out;
   auto refuse = [&out](TRefusal why, const std::string& file = {}) {
@@ -351,7 +435,7 @@ ParsedJournal ParseJournal(int fd, int dirFd, const FolderId& folder, uint64_t f
   };
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || uint64_t(st.st_size) > kMaxJournalBytes) return out;
-  RecordReader reader(fd, uint64_t(st.st_size), from);
+  RecordReader reader(fd, uint64_t(st.st_size), from, out.sum);
   // A hole with data after it: no writer leaves one (each append reaches
   // the disk whole before the next); a hole that runs to the end is where
   // an append cut short ended.
@@ -377,10 +461,12 @@ ParsedJournal ParseJournal(int fd, int dirFd, const FolderId& folder, uint64_t f
     if (!started) {
       if (kind != 'S' || payload.size() < kMagicLength) return out;
       if (payload.size() > kMagicLength + kMaxWords) return refuse(TRefusal::LongWords);
-      if (payload.compare(0, kMagicLength, kMagic) == 0) first = false;
-      else if (payload.compare(0, kMagicLength, kFirstMagic) == 0) first = true;
-      else if (payload.compare(0, kMagicLength, kRoutineMagic) == 0) out.routine = true;
-      else return out;
+      const Format* format = FormatOf(payload);
+      if (!format) return out;
+      first = format->fullPaths;
+      out.routine = format->routine;
+      out.sum = format->sum;
+      reader.Sum(format->sum);
       out.unit = payload.substr(kMagicLength);
       started = true;
       if (!out.routine) {
@@ -530,14 +616,14 @@ class TJournalWrites {
 // are removed, the before-images written back and each file cut to its size
 // and flushed to the disk, then the folder. Stops at the first write that
 // fails.
-bool Restore(const JournalSave& j, int fd, int dirFd, TJournalWrites& writes) {
+bool Restore(const JournalSave& j, RecordSum sum, int fd, int dirFd, TJournalWrites& writes) {
   // Files in reverse order of first touch: a temporary file the save made
   // goes before the file it stood for is put back.
   for (auto it = j.files.rbegin(); it != j.files.rend(); ++it) {
     if (it->existed || EntryKind(dirFd, it->name) <= 0) continue;
     if (!writes.May() || ::unlinkat(dirFd, it->name.c_str(), 0) != 0) return false;
   }
-  RecordReader reader(fd, j.end, j.begin);
+  RecordReader reader(fd, j.end, j.begin, sum);
   char kind = 0;
   std::string payload;
   int out = -1;
@@ -569,7 +655,8 @@ bool Restore(const JournalSave& j, int fd, int dirFd, TJournalWrites& writes) {
 // in the order they were made; the names of the files it leaves written join
 // `written` (flushed once all divisions are). Stops at the first write that
 // fails.
-bool Replay(const JournalSave& j, int fd, int dirFd, TJournalWrites& writes, std::set<std::string>& written) {
+bool Replay(const JournalSave& j, RecordSum sum, int fd, int dirFd, TJournalWrites& writes,
+            std::set<std::string>& written) {
   std::map<uint32_t, int> open;
   auto opened = [&](uint32_t file) {
     auto it = open.find(file);
@@ -578,7 +665,7 @@ bool Replay(const JournalSave& j, int fd, int dirFd, TJournalWrites& writes, std
     if (f >= 0) open.emplace(file, f);
     return f;
   };
-  RecordReader reader(fd, j.end, j.begin);
+  RecordReader reader(fd, j.end, j.begin, sum);
   char kind = 0;
   std::string payload;
   bool ok = true;
@@ -707,17 +794,18 @@ ActiveSave* g_save = nullptr;
 
 // A record built in place at the end of `out`: OpenRecord puts its kind and
 // room for its length, the payload is appended, and CloseRecord sets the
-// length and adds the check sum.
+// length and adds the check sum (the start record's FnvSum, every other
+// one's that of the formats written now).
 size_t OpenRecord(std::string& out, char kind) {
   const size_t at = out.size();
   out.push_back(kind);
   Put32(out, 0);
   return at;
 }
-void CloseRecord(std::string& out, size_t at) {
+void CloseRecord(std::string& out, size_t at, RecordSum sum = kWrittenSum) {
   const uint32_t length = uint32_t(out.size() - at - 5);
   for (int i = 0; i < 4; ++i) out[at + 1 + size_t(i)] = char((length >> (8 * i)) & 0xff);
-  Put32(out, CheckSum(out.data() + at, out.size() - at));
+  Put32(out, sum(out.data() + at, out.size() - at));
 }
 
 // A record as the journal holds it: its payload is `head` followed by
@@ -1277,10 +1365,10 @@ bool RemoveUnstartedJournals(int dirFd, const std::string& folder, std::string& 
 
 TRecovery CheckIn(const std::string& folder);
 
-// Starts the journal of a save or a routine in `directory`: `magic` and
-// `unit` its start record. EDatabaseError (ELockError), nothing written, as
-// TSaveJournal's constructor tells.
-std::unique_ptr<ActiveSave> StartJournal(const std::string& directory, const std::string& unit, const char* magic) {
+// Starts the journal of a save or a routine in `directory`: the format's
+// mark and `unit` its start record. EDatabaseError (ELockError), nothing
+// written, as TSaveJournal's constructor tells.
+std::unique_ptr<ActiveSave> StartJournal(const std::string& directory, const std::string& unit, const Format& format) {
   // The folder's path is resolved once for the save.
   const std::string folder = FolderOf(directory);
   const std::string path = JournalPathIn(folder);
@@ -1313,7 +1401,9 @@ std::unique_ptr<ActiveSave> StartJournal(const std::string& directory, const std
   if (::flock(save->fd, LOCK_EX | LOCK_NB) != 0) fail("Cannot lock the save journal.");
   try {
     std::string start;
-    AddRecord(start, 'S', magic + unit.substr(0, kMaxWords));
+    const size_t at = OpenRecord(start, 'S');
+    start += format.magic + unit.substr(0, kMaxWords);
+    CloseRecord(start, at, FnvSum);
     Append(*save, start);
   } catch (const EDatabaseError&) {
     fail("Cannot write the save journal.");
@@ -1471,7 +1561,7 @@ TSaveJournal::TSaveJournal(const std::string& directory, const std::string& unit
     outer_ = true;
     return;
   }
-  std::unique_ptr<ActiveSave> save = StartJournal(directory, unit, kMagic);
+  std::unique_ptr<ActiveSave> save = StartJournal(directory, unit, kSaveFormat);
   save->depth = 1;
   outer_ = true;
   g_save = save.release();
@@ -1566,7 +1656,7 @@ void TSaveJournal::RollBack() {
     if (s.end > s.divisionStart) {
       const ParsedJournal j = ParseJournal(s.fd, s.dirFd, s.folder, s.divisionStart);
       TJournalWrites writes(s.fd, false);
-      ok = j.valid && j.saves.size() == 1 && Restore(j.saves[0], s.fd, s.dirFd, writes) &&
+      ok = j.valid && j.saves.size() == 1 && Restore(j.saves[0], j.sum, s.fd, s.dirFd, writes) &&
            ::ftruncate(s.fd, off_t(s.divisionStart)) == 0 && rtl::SyncDescriptor(s.fd, true);
       if (ok) s.end = s.divisionStart;
       else s.broken = true;
@@ -1587,7 +1677,7 @@ void TSaveJournal::RollBack() {
   // change under them.
   const ParsedJournal j = ParseJournal(s->fd, s->dirFd, s->folder);
   TJournalWrites writes(s->fd, false);
-  const bool ok = j.valid && j.saves.size() == 1 && Restore(j.saves[0], s->fd, s->dirFd, writes);
+  const bool ok = j.valid && j.saves.size() == 1 && Restore(j.saves[0], j.sum, s->fd, s->dirFd, writes);
   if (ok) {
     ::unlinkat(s->dirFd, kSaveJournalName, 0);
     rtl::SyncDescriptor(s->dirFd);
@@ -1598,7 +1688,7 @@ void TSaveJournal::RollBack() {
 
 TSaveRoutine::TSaveRoutine(const std::string& directory, const std::string& unit) {
   if (g_save) throw EDatabaseError("A save of the directory is already under way.\nFile: " + g_save->journalPath);
-  std::unique_ptr<ActiveSave> save = StartJournal(directory, unit, kRoutineMagic);
+  std::unique_ptr<ActiveSave> save = StartJournal(directory, unit, kRoutineFormat);
   save->routine = true;
   g_save = save.release();
 }
@@ -1637,8 +1727,8 @@ bool Recover(const ParsedJournal& j, int fd, int dirFd) {
   TJournalWrites writes(fd, true);
   std::set<std::string> written;
   for (const JournalSave& save : j.saves) {
-    const bool ok = j.routine && save.committed ? Replay(save, fd, dirFd, writes, written)
-                                                : Restore(save, fd, dirFd, writes);
+    const bool ok = j.routine && save.committed ? Replay(save, j.sum, fd, dirFd, writes, written)
+                                                : Restore(save, j.sum, fd, dirFd, writes);
     if (!ok) return false;
   }
   // What the divisions wrote reaches the disk before the journal goes.

@@ -463,6 +463,55 @@ TEST(SaveJournal, AJournalThatWouldWriteBytesItDoesNotHoldIsRefusedSayingWhy) {
   }
 }
 
+// A routine's journal of either check sum: FNV-1a, as an earlier version
+// left it, or the lane sum journals are written with now. Both are recovered
+// alike; a record whose sum fails ends the journal there, as one cut short
+// does; records summed otherwise than the start names end it after the
+// start; a format no version writes is refused.
+TEST(SaveJournal, AJournalOfEitherCheckSumIsRecoveredUpToARecordWhoseSumFails) {
+  using Sum = JournalText::Sum;
+  enum class Damage { None, FirstWrite, OtherSum };
+  struct Case {
+    const char* magic;
+    Damage damage;
+    TRecoveryResult result;
+    const char* ps;  // PS.DB afterwards
+    std::vector<std::string> replayed;
+    const char* putBack;
+  };
+  const Case cases[] = {
+      {"SXJOURNAL3", Damage::None, TRecoveryResult::Replayed, "file PREPSA 0123", {"odd 1"}, "odd 2"},
+      {"SXJOURNAL5", Damage::None, TRecoveryResult::Replayed, "file PREPSA 0123", {"odd 1"}, "odd 2"},
+      {"SXJOURNAL3", Damage::FirstWrite, TRecoveryResult::RolledBack, "file porost 0123", {}, "odd 1"},
+      {"SXJOURNAL5", Damage::FirstWrite, TRecoveryResult::RolledBack, "file porost 0123", {}, "odd 1"},
+      {"SXJOURNAL3", Damage::OtherSum, TRecoveryResult::Nothing, "file porost 0123", {}, ""},
+      {"SXJOURNAL5", Damage::OtherSum, TRecoveryResult::Nothing, "file porost 0123", {}, ""},
+      {"SXJOURNAL6", Damage::None, TRecoveryResult::Refused, "file porost 0123", {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.magic) + " " + std::to_string(int(c.damage)));
+    Received r;
+    JournalText j;
+    j.StartRoutine(c.magic);
+    if (c.damage == Damage::OtherSum) j.Sums(std::string(c.magic) == "SXJOURNAL3" ? Sum::Lanes : Sum::Fnv);
+    j.Division("odd 1").File("PS.DB", true, 11).Image(0, 0, "porost");
+    const size_t firstWrite = j.Bytes().size();
+    j.Written(0, 0, "PREPSA").Commit();
+    j.Division("odd 2").File("PS.DB", true, 11).Image(0, 0, "PREPSA").Written(0, 0, "DRUHE!");
+    std::string bytes = j.Bytes();
+    if (c.damage == Damage::FirstWrite) bytes[firstWrite + 5 + 12] ^= 0x20;  // "pREPSA"
+    r.WriteJournal(bytes);
+    auto expected = Entries(r.root.Path());
+    expected[r.unit + "/PS.DB"] = c.ps;
+    if (c.result != TRecoveryResult::Refused) expected.erase(r.Journal());
+    const TRecovery got = RecoverUnfinishedSave(r.unit);
+    EXPECT_EQ(got.result, c.result);
+    EXPECT_EQ(Entries(r.root.Path()), expected);
+    EXPECT_EQ(got.replayed, c.replayed);
+    EXPECT_EQ(got.putBack, c.putBack);
+  }
+}
+
 // A directory whose save ended half way, copied with its times kept or
 // renamed, puts back its own tables: the copy reads as before the save, the
 // original stays as the ended save left it until it is opened in turn.
