@@ -79,6 +79,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 
 #include "Drivers.h"
 #include "FileIO.h"
@@ -199,12 +200,15 @@ const Format* FormatOf(const std::string& payload) {
   return nullptr;
 }
 
-void Put32(std::string& b, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b.push_back(char((v >> (8 * i)) & 0xff));
+// `v` appended as `N` little-endian bytes, in one append.
+template <int N>
+void PutLe(std::string& b, uint64_t v) {
+  char bytes[N];
+  for (int i = 0; i < N; ++i) bytes[i] = char((v >> (8 * i)) & 0xff);
+  b.append(bytes, N);
 }
-void Put64(std::string& b, uint64_t v) {
-  for (int i = 0; i < 8; ++i) b.push_back(char((v >> (8 * i)) & 0xff));
-}
+void Put32(std::string& b, uint32_t v) { PutLe<4>(b, v); }
+void Put64(std::string& b, uint64_t v) { PutLe<8>(b, v); }
 uint64_t Get64(const std::string& b, size_t o) {
   uint64_t v = 0;
   for (int i = 7; i >= 0; --i) v = (v << 8) | uint8_t(b[o + size_t(i)]);
@@ -767,9 +771,9 @@ struct ActiveSave {
     // routine's checkpoint) flushes it.
     bool changed = false;
   };
-  std::map<std::string, Touched> files;  // by name
-  std::vector<std::string> order;        // names by first touch
-  std::map<std::string, std::string> names;  // path as written -> name in the folder
+  std::unordered_map<std::string, Touched> files;  // by name
+  std::vector<std::string> order;                  // names by first touch
+  std::unordered_map<std::string, std::string> names;  // path as written -> name in the folder
   std::set<std::string> sameFolder;          // folders named, found to be the save's folder (IsSaveFolder)
   std::set<std::string> sameDirectories;    // directories of saves taken in, as named, found to be the save's folder
   size_t openFiles = 0;                      // files with a descriptor kept
@@ -903,7 +907,7 @@ const std::string& NameInFolder(ActiveSave& s, const std::string& nativePath) {
 // (SaveDescriptor): what the descriptor shows is the one look the save
 // takes at it; a later division of a routine looks through the same one.
 // `it` is where the save lists the file (s.files.end(): not yet).
-ActiveSave::Touched& Touch(ActiveSave& s, std::map<std::string, ActiveSave::Touched>::iterator it,
+ActiveSave::Touched& Touch(ActiveSave& s, std::unordered_map<std::string, ActiveSave::Touched>::iterator it,
                            const std::string& name, const std::string& nativePath, std::string& records) {
   if (it != s.files.end() && it->second.division == s.division) return it->second;
   if (s.divisionFiles >= kMaxJournalFiles) Refuse(s, "The save touches more files than its journal may hold.", nativePath);
