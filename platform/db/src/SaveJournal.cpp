@@ -141,10 +141,10 @@ uint64_t Word(const char* p) {
 
 // The sum of the records after the start record in the formats written
 // now. The record's eight-byte words (little-endian) go to four lanes in
-// turn (word i to lane i % 4), each lane taking a word w as
-// l = rotl((l ^ w) * kLaneFactor, 31) from its own start; the four lanes, then the bytes
-// after the last whole word (a word of them, zeros above) are taken the
-// same way into one value that starts as the record's length; that value
+// turn (word i to lane i % 4), which start as 1, 2, 3 and 4; a lane takes
+// a word w as l = rotl((l ^ w) * kLaneFactor, 31). The four lanes, then the
+// bytes after the last whole word (a word of them, zeros above) are taken
+// the same way into one value that starts as the record's length; that value
 // is mixed (h ^= h >> 33, h *= kMix1, h ^= h >> 33, h *= kMix2, h ^= h >> 33)
 // and its two halves xored give the sum. The lanes do not wait for one
 // another, so four multiplies run at once where FNV-1a waits for each byte's.
