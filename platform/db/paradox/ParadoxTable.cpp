@@ -722,6 +722,24 @@ int64_t ParadoxTable::FindInsertPos(const std::string& rec, bool& duplicate, int
     if (CompareKey(RawRecord(after - 1), rec) < 0 && CompareKey(RawRecord(after), rec) > 0) return after;
   }
   int64_t lo = 0, hi = total_;
+  // The blocks' first keys tell the block the row goes to (after the last
+  // block that starts below it), without a row of the others read; the
+  // rows of that block after its first are searched.
+  size_t bl = 0, bh = blocks_.size();
+  while (bl < bh) {
+    const size_t mid = (bl + bh) / 2;
+    const char* first = FirstKey(blocks_[mid]);
+    if (!first) break;
+    if (CompareKeyRaw(reinterpret_cast<const unsigned char*>(first), reinterpret_cast<const unsigned char*>(rec.data())) < 0)
+      bl = mid + 1;
+    else
+      bh = mid;
+  }
+  if (bl == bh) {
+    Recount();
+    lo = bl == 0 ? 0 : starts_[bl - 1] + 1;
+    hi = bl < blocks_.size() ? starts_[bl] : total_;
+  }
   while (lo < hi) {
     int64_t mid = (lo + hi) / 2;
     if (CompareKey(RawRecord(mid), rec) < 0) lo = mid + 1; else hi = mid;

@@ -217,6 +217,14 @@ class ParadoxTable final : public TableFile {
   // at `at` of blocks_ (all when null), one after another in `keys`: a block
   // not held has the key it had at the opening.
   void FirstKeys(std::string& keys, const std::vector<size_t>* at) const;
+  // The first key of a block of rows (keyLength_ bytes), as FirstKeys has
+  // it; null when not known (a table opened for reading, a block not held
+  // without a first key kept).
+  const char* FirstKey(const Block& b) const {
+    if (b.held) return Rows(b) > 0 ? b.data.data() : nullptr;
+    if (b.opened == kNoKey || b.rows == 0 || (size_t(b.opened) + 1) * size_t(keyLength_) > openKeys_.size()) return nullptr;
+    return openKeys_.data() + size_t(b.opened) * size_t(keyLength_);
+  }
   Value DecodeAt(const unsigned char* rec, int field) const;
   // The record of `row`; encodedAsGiven_ tells whether each of its fields
   // reads back as the row's value.
