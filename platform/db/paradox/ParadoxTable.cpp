@@ -148,7 +148,7 @@ void ParadoxTable::Load() {
       Block b;
       b.number = n;
       b.rows = uint16_t(count);
-      b.opened = uint16_t(blocks_.size());
+      b.opened = uint32_t(blocks_.size());
       blocks_.push_back(std::move(b));
       const auto* rows = reinterpret_cast<const unsigned char*>(block + 6);
       if (keys) openKeys_.append(block + 6, size_t(keyLength_));
@@ -322,10 +322,73 @@ ParadoxTable::Block& ParadoxTable::Hold(size_t block) {
   Block& b = blocks_[block];
   if (!b.held) {
     const unsigned char* rows = BlockRows(block);
+    GiveRoom(b.data);
     b.data.assign(reinterpret_cast<const char*>(rows), size_t(b.rows) * size_t(recSize_));
     b.held = true;
+    b.filed = true;
   }
+  b.used = ++holdClock_;
   return b;
+}
+
+void ParadoxTable::LetGo(size_t block) {
+  Block& b = blocks_[block];
+  b.rows = uint16_t(Rows(b));
+  if (mode_ != OpenMode::ReadOnly && keyFieldCount_ > 0) {
+    // Its first key stays for the primary index, at the place it had.
+    if (b.opened == kNoKey) {
+      b.opened = uint32_t(openKeys_.size() / size_t(keyLength_));
+      openKeys_.resize(openKeys_.size() + size_t(keyLength_));
+    }
+    std::memcpy(openKeys_.data() + size_t(b.opened) * size_t(keyLength_), b.data.data(), size_t(keyLength_));
+  }
+  // Its room goes to the next block held.
+  if (b.data.capacity() >= size_t(capacity_) * size_t(recSize_) && rooms_.size() < kKeptBlocks) {
+    b.data.clear();
+    rooms_.push_back(std::move(b.data));
+  }
+  std::string().swap(b.data);
+  b.held = false;
+  b.filed = false;
+  // A copy of the block read before the flush wrote it is not what the file holds.
+  const uint32_t n = b.number;
+  if (n >= windowFirst_ && n < windowFirst_ + windowCount_) windowCount_ = 0;
+  for (uint32_t& j : jumpNumbers_)
+    if (j == n) j = 0;
+}
+
+void ParadoxTable::GiveRoom(std::string& data) {
+  const size_t full = size_t(capacity_) * size_t(recSize_);
+  if (data.capacity() >= full) return;
+  if (rooms_.empty()) {
+    data.reserve(full);
+    return;
+  }
+  std::string& room = rooms_.back();
+  room.assign(data);
+  data.swap(room);
+  rooms_.pop_back();
+}
+
+void ParadoxTable::FlushWritten() {
+  // Only after a flush that ended, no row changed since.
+  if (!flushEnded_ || abandoned_ || flushedAt_ != ChangeCount()) return;
+  flushEnded_ = false;
+  // The blocks the flush wrote are what the file holds now; of the blocks
+  // held as the file holds them, all but the ones used last go.
+  std::vector<size_t>& clean = letGo_;
+  clean.clear();
+  for (size_t i = 0; i < blocks_.size(); ++i) {
+    Block& b = blocks_[i];
+    if (!b.held || b.dirty) continue;
+    if (b.writtenIn == flushes_) b.filed = true;
+    if (b.filed && !b.data.empty()) clean.push_back(i);
+  }
+  if (clean.size() <= kKeptBlocks) return;
+  const auto keptFrom = clean.end() - std::ptrdiff_t(kKeptBlocks);
+  std::nth_element(clean.begin(), keptFrom, clean.end(),
+                   [&](size_t a, size_t b) { return blocks_[a].used < blocks_[b].used; });
+  for (auto it = clean.begin(); it != keptFrom; ++it) LetGo(*it);
 }
 
 void ParadoxTable::ReadyToChange(int64_t pos) {
@@ -659,6 +722,24 @@ int64_t ParadoxTable::FindInsertPos(const std::string& rec, bool& duplicate, int
     if (CompareKey(RawRecord(after - 1), rec) < 0 && CompareKey(RawRecord(after), rec) > 0) return after;
   }
   int64_t lo = 0, hi = total_;
+  // The blocks' first keys tell the block the row goes to (after the last
+  // block that starts below it), without a row of the others read; the
+  // rows of that block after its first are searched.
+  size_t bl = 0, bh = blocks_.size();
+  while (bl < bh) {
+    const size_t mid = (bl + bh) / 2;
+    const char* first = FirstKey(blocks_[mid]);
+    if (!first) break;
+    if (CompareKeyRaw(reinterpret_cast<const unsigned char*>(first), reinterpret_cast<const unsigned char*>(rec.data())) < 0)
+      bl = mid + 1;
+    else
+      bh = mid;
+  }
+  if (bl == bh) {
+    Recount();
+    lo = bl == 0 ? 0 : starts_[bl - 1] + 1;
+    hi = bl < blocks_.size() ? starts_[bl] : total_;
+  }
   while (lo < hi) {
     int64_t mid = (lo + hi) / 2;
     if (CompareKey(RawRecord(mid), rec) < 0) lo = mid + 1; else hi = mid;
@@ -748,7 +829,8 @@ int64_t ParadoxTable::InsertRaw(int64_t pos, const std::string& rec) {
     } else {
       int half = Count(bi) / 2;
       Hold(bi);
-      nb.data = blocks_[bi].data.substr(size_t(half) * size_t(recSize_));
+      GiveRoom(nb.data);
+      nb.data.assign(blocks_[bi].data, size_t(half) * size_t(recSize_));
       blocks_[bi].data.resize(size_t(half) * size_t(recSize_));
       blocks_[bi].dirty = true;
       blocks_[bi].shrunk = true;
@@ -767,8 +849,7 @@ int64_t ParadoxTable::InsertRaw(int64_t pos, const std::string& rec) {
   }
   Block& b = Hold(bi);
   // A block taking rows gets room for a full block at once, not step by step.
-  const size_t full = size_t(capacity_) * size_t(recSize_);
-  if (b.data.capacity() < full) b.data.reserve(full);
+  GiveRoom(b.data);
   b.data.insert(ri * size_t(recSize_), rec);
   b.dirty = true;
   SecondaryInsert(reinterpret_cast<const unsigned char*>(rec.data()), b.number);
@@ -976,9 +1057,16 @@ void ParadoxTable::Flush() {
   // A table whose loading failed has nothing of its own to write; one
   // abandoned writes nothing more.
   if (mode_ == OpenMode::ReadOnly || !loaded_ || abandoned_) return;
+  ++flushes_;
+  flushEnded_ = false;
   // Every block to be written is read before anything is written.
+  std::vector<size_t>& dirty = dirtyBlocks_;
+  dirty.clear();
   for (size_t i = 0; i < blocks_.size(); ++i)
-    if (blocks_[i].dirty) Hold(i);
+    if (blocks_[i].dirty) {
+      Hold(i);
+      dirty.push_back(i);
+    }
   // Blob data before the rows that point to it: an interrupted flush leaves
   // the rows on disk pointing to blobs that are still there.
   mb_.Flush();
@@ -998,6 +1086,9 @@ void ParadoxTable::Flush() {
     b.dirty = false;
     b.fresh = false;
     b.shrunk = false;
+    // What the file holds once the write is made (FlushWritten).
+    b.filed = false;
+    b.writtenIn = flushes_;
     headerDirty_ = true;
     if (pxLayoutKept_) pxPending_.push_back(i);
   };
@@ -1006,10 +1097,6 @@ void ParadoxTable::Flush() {
   // header; a flush cut short between any two writes leaves a chain of whole
   // blocks, and a row moved to another block (its key changed) is at worst
   // in both blocks, never in neither.
-  std::vector<size_t>& dirty = dirtyBlocks_;
-  dirty.clear();
-  for (size_t i = 0; i < blocks_.size(); ++i)
-    if (blocks_[i].dirty) dirty.push_back(i);
   for (size_t i : dirty)
     if (blocks_[i].dirty && blocks_[i].fresh) writeBlock(i);
   for (size_t i : dirty)
@@ -1066,6 +1153,8 @@ void ParadoxTable::Flush() {
   // The rows on disk no longer point to the blobs freed before: their space is
   // marked free now and reused from here on.
   if (mb_.Release()) mb_.Flush();
+  flushEnded_ = true;
+  flushedAt_ = ChangeCount();
 }
 
 }  // namespace db::paradox

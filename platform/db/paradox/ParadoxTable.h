@@ -1,9 +1,11 @@
 #pragma once
 // A Paradox table held open: the chain of the .DB's blocks in key order,
 // their rows read through a window of the file; a block whose rows the table
-// changes is held in memory from then on and written back block by block.
-// The .PX, the secondary indexes and the .MB are brought up to date on every
-// Flush().
+// changes is held in memory and written back block by block. Once the file
+// holds what a flush wrote (FlushWritten), the blocks held that the table
+// has not used lately are let go, and read from the file again when asked
+// for. The .PX, the secondary indexes and the .MB are brought up to date on
+// every Flush().
 #include <array>
 #include <cstdint>
 #include <cstddef>
@@ -104,6 +106,7 @@ class ParadoxTable final : public TableFile {
   void Delete(int64_t pos) override;
   void Empty() override;
   void Flush() override;
+  void FlushWritten() override;
   void AddIndex(const IndexDef& index) override;
   void DeleteIndex(std::string_view name) override;
 
@@ -122,16 +125,28 @@ class ParadoxTable final : public TableFile {
   void WriteSecondaryIndexes();
 
  private:
+  static constexpr uint32_t kNoKey = UINT32_MAX;
   struct Block {
     uint16_t number = 0;
     uint16_t rows = 0;  // of a block read through the window, as the file holds them
-    uint16_t opened = 0;  // its place in the chain at the opening (openKeys_)
+    // The place of its first key in openKeys_ (kNoKey: none), for when it
+    // is not held: its place in the chain at the opening, or the place a
+    // block let go took.
+    uint32_t opened = kNoKey;
     std::string data;  // of a block held: count * record size bytes
     bool held = false;  // its rows are `data`, not the file's
     bool dirty = false;
     bool fresh = false;  // not in the chain on disk yet
     bool shrunk = false; // holds fewer of the rows it had on disk
+    // Held and not dirty: `data` is what the file holds (read from it, or
+    // written by a flush the file is known to hold).
+    bool filed = false;
+    uint64_t writtenIn = 0;  // the flush (flushes_) that wrote it last
+    uint64_t used = 0;       // when it was last held (holdClock_)
   };
+  // The blocks a table keeps held after a flush the file holds, besides
+  // those it has to write: the ones it used last.
+  static constexpr size_t kKeptBlocks = 8;
   struct Secondary {
     IndexDef def;
     std::string xNative, yNative;
@@ -187,6 +202,12 @@ class ParadoxTable final : public TableFile {
   // The block's rows held in memory, to be changed: read from the file the
   // first time.
   Block& Hold(size_t block);
+  // Lets the rows of a block held go (the file holds them as they are): the
+  // block is then as an opening of the file finds it.
+  void LetGo(size_t block);
+  // Gives `data` room for a full block, its bytes kept: the room of a block
+  // let go where there is one.
+  void GiveRoom(std::string& data);
   // Before a row at `pos` is added, changed or removed: the secondary
   // indexes built and the blocks the change may write held (the row's, and
   // its neighbours, whose links may change), so that a block refused when
@@ -196,6 +217,14 @@ class ParadoxTable final : public TableFile {
   // at `at` of blocks_ (all when null), one after another in `keys`: a block
   // not held has the key it had at the opening.
   void FirstKeys(std::string& keys, const std::vector<size_t>* at) const;
+  // The first key of a block of rows (keyLength_ bytes), as FirstKeys has
+  // it; null when not known (a table opened for reading, a block not held
+  // without a first key kept).
+  const char* FirstKey(const Block& b) const {
+    if (b.held) return Rows(b) > 0 ? b.data.data() : nullptr;
+    if (b.opened == kNoKey || b.rows == 0 || (size_t(b.opened) + 1) * size_t(keyLength_) > openKeys_.size()) return nullptr;
+    return openKeys_.data() + size_t(b.opened) * size_t(keyLength_);
+  }
   Value DecodeAt(const unsigned char* rec, int field) const;
   // The record of `row`; encodedAsGiven_ tells whether each of its fields
   // reads back as the row's value.
@@ -320,14 +349,26 @@ class ParadoxTable final : public TableFile {
   // Room a flush reuses: a block's bytes, the blocks to write.
   std::string blockBuf_;
   std::vector<size_t> dirtyBlocks_;
+  // The flushes begun, and whether the last one ended at change count
+  // flushedAt_ (FlushWritten lets blocks go only after it).
+  uint64_t flushes_ = 0;
+  bool flushEnded_ = false;
+  uint64_t flushedAt_ = 0;
+  uint64_t holdClock_ = 0;
+  // The blocks FlushWritten may let go (room kept from one flush to the next).
+  std::vector<size_t> letGo_;
+  // The rooms of blocks let go (each a full block's), for the next blocks held.
+  std::vector<std::string> rooms_;
   int64_t truncatedTo_ = -1;
   bool memoReset_ = false;
   bool loaded_ = false;
   // The rows of blocks not held are read on demand, blocks windowFirst_ to
   // windowFirst_ + windowCount_ - 1 kept (decrypted) in window_.
   mutable std::string window_;
-  // The first keys of the blocks at the opening, in chain order (a keyed
-  // table opened for writing): its primary index is built from them.
+  // The first keys of the blocks not held (a keyed table opened for
+  // writing), at their places (Block::opened): those of the opening in
+  // chain order, then those of blocks let go since. Its primary index is
+  // built from them.
   std::string openKeys_;
   mutable uint32_t windowFirst_ = 0, windowCount_ = 0;
   // Blocks read alone (FileBlock), each kept in a place of jumps_ with its

@@ -946,6 +946,46 @@ bool TDataSet::SetFieldNumber(TField& field, int64_t v) {
   return true;
 }
 
+bool TDataSet::RowSetsUnheard(bool& details) const {
+  details = false;
+  if ((state_ != dsEdit && state_ != dsInsert) || hasCalculated_) return false;
+  for (const TDataSource* s : sources_) {
+    if (s->DataChangeHeard()) return false;
+    details = details || !s->details_.empty();
+  }
+  return true;
+}
+
+bool TDataSet::SetUnheardInteger(TField& field, int64_t v, bool details) {
+  if (field.dataSet_ != this || field.FieldKind == fkCalculated || field.ReadOnly || field.column_ < 0 ||
+      field.OnChange || detail::IsTextType(field.DataType) || (details && DetailLinksOn(field)))
+    return false;
+  const FieldType type = File()->Fields()[size_t(field.column_)].type;
+  if (detail::IsIntegerColumn(type)) {
+    const auto [lo, hi] = detail::IntegerRange(type);
+    if (v < lo || v > hi) return false;
+    Buffer()[size_t(field.column_)].SetInt(v);
+  } else if (detail::IsNumberColumn(type)) {
+    Buffer()[size_t(field.column_)].SetFloat(double(v));
+  } else {
+    return false;
+  }
+  // As FieldValueSet leaves it where nothing hears the change.
+  modified_ = true;
+  if (disableCount_ != 0) changedWhileDisabled_ = true;
+  return true;
+}
+
+TDataSet::TIntegerSets::TIntegerSets(TDataSet& dataSet) : dataSet_(dataSet) {
+  plain_ = dataSet_.RowSetsUnheard(details_);
+}
+
+void TDataSet::TIntegerSets::SetOtherwise(TField& field, int64_t v) {
+  field.SetAsInteger(v);
+  // Whatever its handlers did, the next set checks the row afresh.
+  plain_ = dataSet_.RowSetsUnheard(details_);
+}
+
 bool TDataSet::SetFieldNumber(TField& field, double v) {
   const FieldDef* def = InPlaceColumn(field);
   if (!def || !detail::IsNumberColumn(def->type)) return false;

@@ -75,8 +75,6 @@ namespace detail {
 
 namespace {
 
-bool IsTextType(TFieldType t) { return t == ftString || t == ftMemo || t == ftFmtMemo; }
-
 bool ReadFloat(const std::string& text, double& v) {
   return rtl::TryStrToFloat(text, v) || rtl::TryStrToFloat(text, v, '.') || rtl::TryStrToFloat(text, v, ',');
 }

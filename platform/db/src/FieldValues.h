@@ -30,6 +30,9 @@ inline bool IsNumberColumn(FieldType type) {
   return type == FieldType::Number || type == FieldType::Currency || type == FieldType::BCD;
 }
 
+// Whether a field of the type holds texts (a number set into it is set as its text).
+inline bool IsTextType(TFieldType t) { return t == ftString || t == ftMemo || t == ftFmtMemo; }
+
 // A value converted to what column `def` stores; EConvertError when a text
 // does not read as the column's type.
 Value ToColumn(const FieldDef& def, const Value& v, const std::string& fieldName);

@@ -365,6 +365,8 @@ void TDeferredFlushes::Finish() {
   }
   if (first) std::rethrow_exception(first);
   held.Write();
+  for (const auto& m : marked)
+    if (std::shared_ptr<TableHandle> h = m.lock(); h && h->file) h->file->FlushWritten();
 }
 
 void TTable::FlushBuffers() {
@@ -376,6 +378,7 @@ void TTable::FlushBuffers() {
   detail::HeldWrites held;
   File()->Flush();
   held.Write();
+  File()->FlushWritten();
 }
 
 void TTable::UpdateIndexDefs() {

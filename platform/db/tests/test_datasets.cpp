@@ -1155,6 +1155,123 @@ TEST(DataSets, AFieldChangeMovesOnlyTheDetailsLinkedOnIt) {
   m.Cancel();
 }
 
+// TIntegerSets sets as SetAsInteger does field by field, whoever watches: the
+// values asked for, what the handlers, controls and details hear, the errors,
+// the row's values and state are the same either way, with or without
+// anyone watching.
+TEST(DataSets, IntegerSetsSetAsSetAsIntegerFieldByField) {
+  struct Case {
+    const char* name;
+    std::vector<int64_t> values;  // for A (Long), S (Short), F (Number), T (a text field)
+    std::function<void(TMemTable& m, TDataSource& ds, TMemTable& detail, std::vector<std::string>& log)> setup;
+    bool calculated = false;
+  };
+  const auto none = [](TMemTable&, TDataSource&, TMemTable&, std::vector<std::string>&) {};
+  const Case cases[] = {
+      {"nobody watches", {1, 2, 3, 4}, none},
+      {"a short number out of range", {1, 40000, 3, 4}, none},
+      {"a handler of a field", {1, 2, 3, 4},
+       [](TMemTable& m, TDataSource&, TMemTable&, std::vector<std::string>& log) {
+         m.FieldByName("F").OnChange = [&log](TField& f) { log.push_back("change " + f.FieldName + " " + f.AsString()); };
+       }},
+      {"a control", {1, 2, 3, 4},
+       [](TMemTable&, TDataSource& ds, TMemTable&, std::vector<std::string>& log) {
+         ds.Subscribe([&log](TDataEvent e, TField* f) {
+           log.push_back("control " + std::to_string(int(e)) + " " + (f ? f->FieldName : std::string("-")));
+         });
+       }},
+      {"a detail linked on a field", {5, 2, 3, 4},
+       [](TMemTable&, TDataSource& ds, TMemTable& detail, std::vector<std::string>& log) {
+         detail.SetMasterSource(&ds);
+         detail.SetMasterFields("A");
+         detail.AfterScroll = [&log](TDataSet& d) { log.push_back("detail rows " + std::to_string(d.RecordCount())); };
+       }},
+      {"a detail linked on another field", {5, 2, 3, 4},
+       [](TMemTable&, TDataSource& ds, TMemTable& detail, std::vector<std::string>& log) {
+         detail.SetMasterSource(&ds);
+         detail.SetMasterFields("TEXT");
+         detail.AfterScroll = [&log](TDataSet&) { log.push_back("detail moved"); };
+       }},
+      {"a handler that adds a control", {1, 2, 3, 4},
+       [](TMemTable& m, TDataSource& ds, TMemTable&, std::vector<std::string>& log) {
+         m.FieldByName("S").OnChange = [&ds, &log](TField&) {
+           ds.Subscribe([&log](TDataEvent e, TField* f) {
+             log.push_back("control " + std::to_string(int(e)) + " " + (f ? f->FieldName : std::string("-")));
+           });
+         };
+       }},
+      {"calculated fields", {1, 2, 3, 4}, none, true},
+      {"a read-only field", {1, 2, 3, 4},
+       [](TMemTable& m, TDataSource&, TMemTable&, std::vector<std::string>&) { m.FieldByName("F").ReadOnly = true; }},
+      {"not editing", {1, 2, 3, 4}, [](TMemTable& m, TDataSource&, TMemTable&, std::vector<std::string>&) { m.Cancel(); }},
+      {"controls disabled", {1, 2, 3, 4},
+       [](TMemTable& m, TDataSource&, TMemTable&, std::vector<std::string>&) { m.DisableControls(); }},
+  };
+  auto run = [](const Case& c, bool batch) {
+    std::vector<std::string> log;
+    TMemTable m;
+    m.FieldDefs.Add("A", ftInteger);
+    m.FieldDefs.Add("S", ftSmallint);
+    m.FieldDefs.Add("F", ftFloat);
+    m.FieldDefs.Add("T", ftString, 10);
+    m.FieldDefs.Add("TEXT", ftString, 10);
+    m.IndexDefs.Add("", "A", ixPrimary);
+    if (c.calculated) {
+      for (const char* n : {"A", "S", "F", "T", "TEXT"}) m.AddField(n, ftUnknown);
+      m.AddField("SUM", ftFloat, 0, fkCalculated);
+      m.OnCalcFields = [&log](TDataSet& d) {
+        const double sum = d.FieldByName("A").AsFloat() + d.FieldByName("S").AsFloat() + d.FieldByName("F").AsFloat();
+        d.FieldByName("SUM").SetAsFloat(sum);
+        log.push_back("calc " + d.FieldByName("SUM").AsString());
+      };
+    }
+    m.Open();
+    m.Append();
+    m.FieldByName("A").SetAsInteger(1);
+    m.Post();
+    TMemTable detail;
+    detail.FieldDefs.Add("V", ftString, 10);
+    detail.IndexDefs.Add("", "V", ixPrimary);
+    detail.Open();
+    for (const char* v : {"1", "5"}) {
+      detail.Append();
+      detail.FieldByName("V").SetAsString(v);
+      detail.Post();
+    }
+    TDataSource ds(&m);
+    m.Edit();
+    c.setup(m, ds, detail, log);
+    TField* fields[] = {&m.FieldByName("A"), &m.FieldByName("S"), &m.FieldByName("F"), &m.FieldByName("T")};
+    auto valueOf = [&](size_t i) {
+      log.push_back("value " + std::to_string(i));
+      return c.values[i];
+    };
+    try {
+      if (batch) {
+        TDataSet::TIntegerSets sets(m);
+        for (size_t i = 0; i < std::size(fields); ++i) sets.Set(*fields[i], valueOf(i));
+      } else {
+        for (size_t i = 0; i < std::size(fields); ++i) fields[i]->SetAsInteger(valueOf(i));
+      }
+    } catch (const std::exception& e) {
+      log.push_back(std::string("error ") + e.what());
+    }
+    log.push_back("state " + std::to_string(int(m.State())) + (m.Modified() ? " modified" : ""));
+    for (TField* f : fields) log.push_back(f->FieldName + " " + f->AsString());
+    // Controls disabled while the row was set hear of it when enabled again.
+    ds.Subscribe([&log](TDataEvent e, TField*) { log.push_back("told " + std::to_string(int(e))); });
+    if (m.ControlsDisabled()) m.EnableControls();
+    if (m.State() == dsEdit) m.Post();
+    log.push_back("rows " + std::to_string(m.RecordCount()) + ", A " + m.FieldByName("A").AsString());
+    return log;
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> batch = run(c, true);
+    EXPECT_EQ(batch, run(c, false)) << c.name;
+    EXPECT_NE(std::find(batch.begin(), batch.end(), "value 0"), batch.end()) << c.name;
+  }
+}
+
 // A field change follows the links as they are when it happens: links made,
 // moved to another field and dropped after the field was last changed.
 TEST(DataSets, AFieldChangeFollowsLinksMadeOrChangedSinceTheLastChange) {

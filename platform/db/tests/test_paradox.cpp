@@ -1183,3 +1183,127 @@ TEST(ParadoxTable, ABlockDamagedAfterTheOpeningGivesTheOpeningsError) {
     EXPECT_EQ(held->Read(14)[1].AsText(), "r14");
   }
 }
+
+// Once the file holds what a flush wrote (FlushWritten), the blocks a table
+// held go, but for the ones it used last: read again from the file, their
+// rows are the ones written, not copies read before the changes; the primary
+// index written after that is the one the rows give; plain and encrypted.
+TEST(ParadoxTable, BlocksLetGoOnceTheFileHoldsAFlushReadBackAsWritten) {
+  AddPassword("lesy77");
+  for (const std::string password : {"", "lesy77"}) {
+    SCOPED_TRACE(password.empty() ? "plain" : "encrypted");
+    rtl::test::TempDir dir;
+    const std::string path = dir.File("bloky.db");
+    MakeBlocks(path, 3000, password);  // 200 blocks of 15 rows
+    std::map<int, std::string> rows;
+    for (int i = 0; i < 3000; ++i) rows[i * 10] = "r" + std::to_string(i);
+    auto t = TableFile::Open(path);
+    auto check = [&](const TableFile& f, const std::string& when) {
+      ASSERT_EQ(f.RecordCount(), int64_t(rows.size())) << when;
+      int64_t i = 0;
+      for (const auto& [k, text] : rows) {
+        const Record r = f.Read(i++);
+        ASSERT_EQ(r[0].AsInteger(), k) << when;
+        ASSERT_EQ(r[1].AsText(), text) << when;
+      }
+    };
+    // The .PX a new writer builds for a copy of the rows.
+    std::filesystem::create_directories(dir.File("kopie"));
+    auto rebuilt = [&] {
+      std::filesystem::copy_file(path, dir.File("kopie/bloky.db"), std::filesystem::copy_options::overwrite_existing);
+      std::filesystem::remove(dir.File("kopie/bloky.px"));
+      TableFile::Open(dir.File("kopie/bloky.db"));
+      return dir.Read("bloky.px") == dir.Read("kopie/bloky.px");
+    };
+    uint32_t seed = 11;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, int(seed >> 8); };
+    int last = 30000;
+    for (int round = 0; round < 6; ++round) {
+      const std::string when = "round " + std::to_string(round);
+      // Every block read first: the window and the blocks read alone keep
+      // copies of the blocks changed next, as the file held them.
+      check(*t, when + ", read");
+      std::vector<int> changed;
+      for (int n = 0; n < 40; ++n) {
+        const int64_t pos = next() % t->RecordCount();
+        const int k = int(t->Get(pos, 0).AsInteger());
+        switch (next() % 4) {
+          case 0:
+            t->Update(pos, {Value::Int(k), Value::Text("z" + std::to_string(round))});
+            rows[k] = "z" + std::to_string(round);
+            changed.push_back(k);
+            break;
+          case 1:  // between two keys: a full block splits
+            if (rows.count(k + 1 + round) == 0 && rows.count(k + 10) == 1) {
+              t->Insert({Value::Int(k + 1 + round), Value::Text("vlozen")});
+              rows[k + 1 + round] = "vlozen";
+              changed.push_back(k + 1 + round);
+            }
+            break;
+          case 2:
+            t->Delete(pos);
+            rows.erase(k);
+            break;
+          default:
+            t->Insert({Value::Int(last), Value::Text("konec")});
+            rows[last++] = "konec";
+            break;
+        }
+      }
+      t->Flush();
+      t->FlushWritten();
+      // The rows changed first, each where it is now, then all of them.
+      for (const int k : changed) {
+        const auto it = rows.find(k);
+        if (it == rows.end()) continue;
+        const Record r = t->Read(std::distance(rows.begin(), it));
+        ASSERT_EQ(r[0].AsInteger(), k) << when;
+        ASSERT_EQ(r[1].AsText(), it->second) << when;
+      }
+      check(*t, when + ", let go");
+      ASSERT_TRUE(rebuilt()) << when;
+    }
+    t.reset();
+    check(*TableFile::Open(path, OpenMode::ReadOnly), "opened again");
+  }
+  RemovePassword("lesy77");
+}
+
+// Blocks stay held while the file is not known to hold the flush that wrote
+// them: no FlushWritten (a hold of writes not written), or rows changed
+// after the flush. Another program's rows written under the table since are
+// not taken for its own; a block let go is refused when read once another
+// program changed its rows.
+TEST(ParadoxTable, BlocksStayHeldUntilTheFileIsKnownToHoldTheirFlush) {
+  enum class After { Nothing, FlushWrittenAfterAChange, FlushWritten };
+  for (const After after : {After::Nothing, After::FlushWrittenAfterAChange, After::FlushWritten}) {
+    SCOPED_TRACE(int(after));
+    rtl::test::TempDir dir;
+    const std::string path = dir.File("drzene.db");
+    MakeBlocks(path, 600);  // 40 blocks of 15 rows
+    auto held = TableFile::Open(path);
+    // A row changed in each of 20 blocks, the first block's the first.
+    for (int b = 0; b < 20; ++b) held->Update(b * 15, {Value::Int(b * 150), Value::Text("moje")});
+    held->Flush();
+    if (after == After::FlushWrittenAfterAChange) held->Insert({Value::Int(100000), Value::Text("konec")});
+    if (after != After::Nothing) held->FlushWritten();
+    {
+      auto other = TableFile::Open(path);
+      other->Insert({Value::Int(5), Value::Text("jina")});  // into the first block
+      other->Flush();
+    }
+    if (after != After::FlushWritten) {
+      EXPECT_EQ(held->Read(0)[1].AsText(), "moje");
+      EXPECT_EQ(held->Read(1)[1].AsText(), "r1");
+      continue;
+    }
+    try {
+      held->Read(0);
+      ADD_FAILURE() << "not refused";
+    } catch (const ECorruptFile& e) {
+      EXPECT_EQ(e.Message(), "Table changed while it was read.\nTable: " + path);
+    }
+    // The blocks used last are still held.
+    EXPECT_EQ(held->Read(19 * 15)[1].AsText(), "moje");
+  }
+}

@@ -601,12 +601,15 @@ void WriteColourTwins(TObecnyLesniPrvek& Element, db::TDataSet& Table, const std
   // WriteColourTwin for each, the element's colours found once (reading
   // colours neither adds nor removes a list). An element whose list is due
   // and holds no colours yet is read as its list would read.
+  // The row's columns are set with the checks that hold for the whole row
+  // made once.
   if (Element.HasVlastnosti()) Element.EnsureColours();
   TTwinLookups lookups(&Element);
+  db::TDataSet::TIntegerSets sets(Table);
   ForEachTwinColumn(Table, Twins, [&](db::TField& f, rowio::TColumnPlaces::Place& place) {
     TColor colour = kColourNoDescriptor;
     if (lookups.HasColours()) lookups.Read(place.Property, place, colour);
-    f.SetAsInteger(ColorToBarvaCis(colour));
+    sets.Set(f, ColorToBarvaCis(colour));
   });
 }
 

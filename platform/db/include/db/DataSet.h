@@ -253,6 +253,31 @@ class TDataSet : public TObject {
   // stores the row without the steps between.
   void AppendRecord(const Record& values);
   void Post();
+  // Whole numbers set into fields of the current row as SetAsInteger sets
+  // them, one after another: the checks that hold for the whole row (edited
+  // or inserted, no calculated fields, no subscriber or data-change handler
+  // on its sources) are made once, and a number for a column of numbers
+  // that may be changed and that nothing hears change (no OnChange, no
+  // detail linked on it) goes straight into the row. Any other is set by
+  // SetAsInteger, after which the row is checked afresh. Between the sets
+  // the caller changes nothing of the data set, its fields, handlers or
+  // sources.
+  class TIntegerSets {
+   public:
+    explicit TIntegerSets(TDataSet& dataSet);
+    TIntegerSets(const TIntegerSets&) = delete;
+    TIntegerSets& operator=(const TIntegerSets&) = delete;
+    // As field.SetAsInteger(v).
+    void Set(TField& field, int64_t v) {
+      if (!plain_ || !dataSet_.SetUnheardInteger(field, v, details_)) SetOtherwise(field, v);
+    }
+
+   private:
+    void SetOtherwise(TField& field, int64_t v);
+    TDataSet& dataSet_;
+    bool plain_ = false;
+    bool details_ = false;  // the sources have details
+  };
   // Lets the controls bound to the data set write what is typed into their fields.
   void UpdateRecord();
   void Cancel();
@@ -422,6 +447,14 @@ class TDataSet : public TObject {
   // A value set straight into the field's column: the row is changed and
   // the change told.
   void SetInPlace(TField& field);
+  // Whether the row is edited or inserted, the data set has no calculated
+  // fields and no source has a subscriber or data-change handler (TIntegerSets);
+  // `details`: whether a source has details.
+  bool RowSetsUnheard(bool& details) const;
+  // A whole number set straight into the field's column (TIntegerSets),
+  // the row left changed as FieldValueSet leaves it where nothing hears the
+  // change; false (nothing done) for a field or value that SetAsInteger sets.
+  bool SetUnheardInteger(TField& field, int64_t v, bool details);
   // Whether an edit of the data set is seen by nothing but the data set
   // itself (AppendRecord).
   bool EditUnwatched() const;

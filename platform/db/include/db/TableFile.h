@@ -172,6 +172,10 @@ class TableFile {
   virtual void Empty() = 0;
   // Writes every posted change to the files.
   virtual void Flush() = 0;
+  // The writes of the last Flush() are in the files now (in a save, the
+  // hold of writes it was made in was written), no row having changed
+  // since: what the table keeps of its rows only to write them may go.
+  virtual void FlushWritten() {}
   // Drops every change not written yet: nothing of this object is written
   // any more (its files were put back under it, or its write failed).
   virtual void Abandon() { abandoned_ = true; }
