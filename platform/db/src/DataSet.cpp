@@ -929,19 +929,26 @@ bool TDataSet::FieldChangeHeard(const TField& field) const {
   return details && DetailLinksOn(field);
 }
 
-bool TDataSet::SetFieldNumber(TField& field, int64_t v) {
-  const FieldDef* def = InPlaceColumn(field);
-  if (!def) return false;
-  Value& slot = Buffer()[size_t(field.column_)];
-  if (detail::IsIntegerColumn(def->type)) {
-    const auto [lo, hi] = detail::IntegerRange(def->type);
+namespace {
+// A whole number stored in a column of numbers as SetAsInteger stores it;
+// false (nothing stored) for a value out of the column's range or a column
+// of other values.
+inline bool StoreWholeNumber(Value& slot, FieldType type, int64_t v) {
+  if (detail::IsIntegerColumn(type)) {
+    const auto [lo, hi] = detail::IntegerRange(type);
     if (v < lo || v > hi) return false;
     slot.SetInt(v);
-  } else if (detail::IsNumberColumn(def->type)) {
-    slot.SetFloat(double(v));
-  } else {
-    return false;
+    return true;
   }
+  if (!detail::IsNumberColumn(type)) return false;
+  slot.SetFloat(double(v));
+  return true;
+}
+}  // namespace
+
+bool TDataSet::SetFieldNumber(TField& field, int64_t v) {
+  const FieldDef* def = InPlaceColumn(field);
+  if (!def || !StoreWholeNumber(Buffer()[size_t(field.column_)], def->type, v)) return false;
   SetInPlace(field);
   return true;
 }
@@ -960,16 +967,7 @@ bool TDataSet::SetUnheardInteger(TField& field, int64_t v, bool details) {
   if (field.dataSet_ != this || field.FieldKind == fkCalculated || field.ReadOnly || field.column_ < 0 ||
       field.OnChange || detail::IsTextType(field.DataType) || (details && DetailLinksOn(field)))
     return false;
-  const FieldType type = File()->Fields()[size_t(field.column_)].type;
-  if (detail::IsIntegerColumn(type)) {
-    const auto [lo, hi] = detail::IntegerRange(type);
-    if (v < lo || v > hi) return false;
-    Buffer()[size_t(field.column_)].SetInt(v);
-  } else if (detail::IsNumberColumn(type)) {
-    Buffer()[size_t(field.column_)].SetFloat(double(v));
-  } else {
-    return false;
-  }
+  if (!StoreWholeNumber(Buffer()[size_t(field.column_)], File()->Fields()[size_t(field.column_)].type, v)) return false;
   // As FieldValueSet leaves it where nothing hears the change.
   modified_ = true;
   if (disableCount_ != 0) changedWhileDisabled_ = true;

@@ -1019,6 +1019,17 @@ void MakeBlocks(const std::string& path, int rows, const std::string& password =
   t->Flush();
 }
 
+// The rows of a table of MakeBlocks, key and text, are `rows` in key order.
+void ExpectBlockRows(const TableFile& f, const std::map<int, std::string>& rows, const std::string& when) {
+  ASSERT_EQ(f.RecordCount(), int64_t(rows.size())) << when;
+  int64_t i = 0;
+  for (const auto& [k, text] : rows) {
+    const Record r = f.Read(i++);
+    ASSERT_EQ(r[0].AsInteger(), k) << when;
+    ASSERT_EQ(r[1].AsText(), text) << when;
+  }
+}
+
 }  // namespace
 
 // A table opened for writing reads the blocks it has not changed from its
@@ -1036,15 +1047,7 @@ TEST(ParadoxTable, AWrittenTableReadsTheBlocksItKeepsUnchangedFromItsFile) {
     std::map<int, std::string> rows;
     for (int i = 0; i < 3000; ++i) rows[i * 10] = "r" + std::to_string(i);
     auto t = TableFile::Open(path);
-    auto check = [&](const TableFile& f, const char* when) {
-      ASSERT_EQ(f.RecordCount(), int64_t(rows.size())) << when;
-      int64_t i = 0;
-      for (const auto& [k, text] : rows) {
-        const Record r = f.Read(i++);
-        ASSERT_EQ(r[0].AsInteger(), k) << when;
-        ASSERT_EQ(r[1].AsText(), text) << when;
-      }
-    };
+    auto check = [&](const TableFile& f, const std::string& when) { ExpectBlockRows(f, rows, when); };
     // The end first: rows appended there go to blocks the file does not hold yet.
     for (int k = 30000; k < 30100; ++k) {
       t->Insert({Value::Int(k), Value::Text("konec")});
@@ -1198,15 +1201,7 @@ TEST(ParadoxTable, BlocksLetGoOnceTheFileHoldsAFlushReadBackAsWritten) {
     std::map<int, std::string> rows;
     for (int i = 0; i < 3000; ++i) rows[i * 10] = "r" + std::to_string(i);
     auto t = TableFile::Open(path);
-    auto check = [&](const TableFile& f, const std::string& when) {
-      ASSERT_EQ(f.RecordCount(), int64_t(rows.size())) << when;
-      int64_t i = 0;
-      for (const auto& [k, text] : rows) {
-        const Record r = f.Read(i++);
-        ASSERT_EQ(r[0].AsInteger(), k) << when;
-        ASSERT_EQ(r[1].AsText(), text) << when;
-      }
-    };
+    auto check = [&](const TableFile& f, const std::string& when) { ExpectBlockRows(f, rows, when); };
     // The .PX a new writer builds for a copy of the rows.
     std::filesystem::create_directories(dir.File("kopie"));
     auto rebuilt = [&] {
