@@ -374,15 +374,15 @@ void ParadoxTable::FlushWritten() {
   // Only after a flush that ended, no row changed since.
   if (!flushEnded_ || abandoned_ || flushedAt_ != ChangeCount()) return;
   flushEnded_ = false;
-  // The blocks the flush wrote are what the file holds now; of the blocks
-  // held as the file holds them, all but the ones used last go.
+  // The blocks the flush wrote are what the file holds now (no row having
+  // changed, they stand where the flush found them); of the blocks held as
+  // the file holds them, all but the ones used last go.
+  for (size_t i : dirtyBlocks_) blocks_[i].filed = true;
   std::vector<size_t>& clean = letGo_;
   clean.clear();
   for (size_t i = 0; i < blocks_.size(); ++i) {
-    Block& b = blocks_[i];
-    if (!b.held || b.dirty) continue;
-    if (b.writtenIn == flushes_) b.filed = true;
-    if (b.filed && !b.data.empty()) clean.push_back(i);
+    const Block& b = blocks_[i];
+    if (b.held && !b.dirty && b.filed && !b.data.empty()) clean.push_back(i);
   }
   if (clean.size() <= kKeptBlocks) return;
   const auto keptFrom = clean.end() - std::ptrdiff_t(kKeptBlocks);
@@ -1057,7 +1057,6 @@ void ParadoxTable::Flush() {
   // A table whose loading failed has nothing of its own to write; one
   // abandoned writes nothing more.
   if (mode_ == OpenMode::ReadOnly || !loaded_ || abandoned_) return;
-  ++flushes_;
   flushEnded_ = false;
   // Every block to be written is read before anything is written.
   std::vector<size_t>& dirty = dirtyBlocks_;
@@ -1088,7 +1087,6 @@ void ParadoxTable::Flush() {
     b.shrunk = false;
     // What the file holds once the write is made (FlushWritten).
     b.filed = false;
-    b.writtenIn = flushes_;
     headerDirty_ = true;
     if (pxLayoutKept_) pxPending_.push_back(i);
   };

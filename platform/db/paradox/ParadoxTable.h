@@ -141,8 +141,7 @@ class ParadoxTable final : public TableFile {
     // Held and not dirty: `data` is what the file holds (read from it, or
     // written by a flush the file is known to hold).
     bool filed = false;
-    uint64_t writtenIn = 0;  // the flush (flushes_) that wrote it last
-    uint64_t used = 0;       // when it was last held (holdClock_)
+    uint64_t used = 0;  // when it was last held (holdClock_)
   };
   // The blocks a table keeps held after a flush the file holds, besides
   // those it has to write: the ones it used last.
@@ -346,12 +345,12 @@ class ParadoxTable final : public TableFile {
   size_t pxLeaves_ = 0;
   std::vector<size_t> pxPending_;
   detail::InPlaceFile pxOut_;
-  // Room a flush reuses: a block's bytes, the blocks to write.
+  // Room a flush reuses: a block's bytes, the blocks to write (after the
+  // flush, the blocks it wrote).
   std::string blockBuf_;
   std::vector<size_t> dirtyBlocks_;
-  // The flushes begun, and whether the last one ended at change count
-  // flushedAt_ (FlushWritten lets blocks go only after it).
-  uint64_t flushes_ = 0;
+  // Whether the last flush ended at change count flushedAt_ (FlushWritten
+  // lets blocks go only after it).
   bool flushEnded_ = false;
   uint64_t flushedAt_ = 0;
   uint64_t holdClock_ = 0;

@@ -964,10 +964,10 @@ bool TDataSet::RowSetsUnheard(bool& details) const {
 }
 
 bool TDataSet::SetUnheardInteger(TField& field, int64_t v, bool details) {
-  if (field.dataSet_ != this || field.FieldKind == fkCalculated || field.ReadOnly || field.column_ < 0 ||
-      field.OnChange || detail::IsTextType(field.DataType) || (details && DetailLinksOn(field)))
+  if (field.dataSet_ != this || field.OnChange || detail::IsTextType(field.DataType)) return false;
+  const FieldDef* def = InPlaceColumn(field);
+  if (!def || (details && DetailLinksOn(field)) || !StoreWholeNumber(Buffer()[size_t(field.column_)], def->type, v))
     return false;
-  if (!StoreWholeNumber(Buffer()[size_t(field.column_)], File()->Fields()[size_t(field.column_)].type, v)) return false;
   // As FieldValueSet leaves it where nothing hears the change.
   modified_ = true;
   if (disableCount_ != 0) changedWhileDisabled_ = true;

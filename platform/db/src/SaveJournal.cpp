@@ -191,7 +191,8 @@ static_assert(std::all_of(std::begin(kFormats), std::end(kFormats),
 // The formats written now, and the sum of their records.
 constexpr const Format& kSaveFormat = kFormats[3];
 constexpr const Format& kRoutineFormat = kFormats[4];
-constexpr RecordSum kWrittenSum = LaneSum;
+constexpr RecordSum kWrittenSum = kSaveFormat.sum;
+static_assert(kRoutineFormat.sum == kWrittenSum, "the formats written now sum their records alike");
 
 // The format a start record's payload names; nullptr for none we know.
 const Format* FormatOf(const std::string& payload) {

@@ -1008,15 +1008,20 @@ void WriteInPlace(const std::string& path, uint64_t offset, const std::string& b
 }
 
 // A keyed table of 1 KB blocks, 15 rows of 64 bytes each, `rows` rows in key
-// order (keys 0, 10, 20 ...).
-void MakeBlocks(const std::string& path, int rows, const std::string& password = "") {
+// order (keys 0, 10, 20 ...). Returns its rows, key and text.
+std::map<int, std::string> MakeBlocks(const std::string& path, int rows, const std::string& password = "") {
   CreateOptions o;
   o.keyFieldCount = 1;
   o.blockSizeKB = 1;
   o.password = password;
   auto t = TableFile::Create(path, {F("ID", FieldType::Long), F("TEXT", FieldType::Alpha, 60)}, o);
-  for (int i = 0; i < rows; ++i) t->Insert({Value::Int(i * 10), Value::Text("r" + std::to_string(i))});
+  std::map<int, std::string> made;
+  for (int i = 0; i < rows; ++i) {
+    made[i * 10] = "r" + std::to_string(i);
+    t->Insert({Value::Int(i * 10), Value::Text(made[i * 10])});
+  }
   t->Flush();
+  return made;
 }
 
 // The rows of a table of MakeBlocks, key and text, are `rows` in key order.
@@ -1043,9 +1048,7 @@ TEST(ParadoxTable, AWrittenTableReadsTheBlocksItKeepsUnchangedFromItsFile) {
     SCOPED_TRACE(password.empty() ? "plain" : "encrypted");
     rtl::test::TempDir dir;
     const std::string path = dir.File("bloky.db");
-    MakeBlocks(path, 3000, password);  // 200 blocks of 1 KB: beyond a window
-    std::map<int, std::string> rows;
-    for (int i = 0; i < 3000; ++i) rows[i * 10] = "r" + std::to_string(i);
+    std::map<int, std::string> rows = MakeBlocks(path, 3000, password);  // 200 blocks of 1 KB: beyond a window
     auto t = TableFile::Open(path);
     auto check = [&](const TableFile& f, const std::string& when) { ExpectBlockRows(f, rows, when); };
     // The end first: rows appended there go to blocks the file does not hold yet.
@@ -1197,9 +1200,7 @@ TEST(ParadoxTable, BlocksLetGoOnceTheFileHoldsAFlushReadBackAsWritten) {
     SCOPED_TRACE(password.empty() ? "plain" : "encrypted");
     rtl::test::TempDir dir;
     const std::string path = dir.File("bloky.db");
-    MakeBlocks(path, 3000, password);  // 200 blocks of 15 rows
-    std::map<int, std::string> rows;
-    for (int i = 0; i < 3000; ++i) rows[i * 10] = "r" + std::to_string(i);
+    std::map<int, std::string> rows = MakeBlocks(path, 3000, password);  // 200 blocks of 15 rows
     auto t = TableFile::Open(path);
     auto check = [&](const TableFile& f, const std::string& when) { ExpectBlockRows(f, rows, when); };
     // The .PX a new writer builds for a copy of the rows.

@@ -843,11 +843,6 @@ struct HeldWrite {
   char mark;
 };
 
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Where the bytes of `got` first differ from those of `want` (npos: nowhere).
 size_t FirstDifference(const std::string& got, const std::string& want) {
   if (got == want) return std::string::npos;
@@ -895,7 +890,7 @@ TEST(SaveJournal, ARoutinesHeldWritesLeaveTheFileAsTheyWereAskedFor) {
       SCOPED_TRACE(int(end));
       rtl::test::TempDir dir;
       const std::string path = dir.File("A.DB");
-      std::ofstream(path, std::ios::binary) << before;
+      dir.Write("A.DB", before);
       ASSERT_EQ(rtl::test::InChildProcess([&] {
                   TSaveRoutine routine(dir.Path(), "kopie");
                   {
@@ -916,14 +911,14 @@ TEST(SaveJournal, ARoutinesHeldWritesLeaveTheFileAsTheyWereAskedFor) {
                 0);
       if (end == End::WrittenAgain) {
         // The file as before, dated as the journal: its writes never reached the disk.
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << before;
+        dir.Write("A.DB", before);
         struct stat st {};
         ASSERT_EQ(::stat(dir.File(kSaveJournalName).c_str(), &st), 0);
         const struct timespec times[2] = {st.st_mtim, st.st_mtim};
         ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
         EXPECT_EQ(RecoverUnfinishedSave(dir.Path()).result, TRecoveryResult::Replayed);
       }
-      EXPECT_EQ(FirstDifference(FileBytes(path), end == End::PutBack ? before : after), std::string::npos);
+      EXPECT_EQ(FirstDifference(dir.Read("A.DB"), end == End::PutBack ? before : after), std::string::npos);
       EXPECT_FALSE(fs::exists(dir.File(kSaveJournalName)));
     }
   }
