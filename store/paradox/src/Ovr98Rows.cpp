@@ -189,13 +189,14 @@ void TOvr98::AppendRow(db::TDataSet& table, db::TDataSet* parent, const char* id
   if (table.State() != db::dsInsert && table.State() != db::dsEdit) table.Edit();
 }
 
-// The division, compartment, stand, storey and land rows are filled and
-// posted by their writers before anything else is added.
+// The division, compartment, stand, stand group, storey and land rows are
+// filled and posted by their writers before any other row of their table is
+// added (a stand group's notes go into their own table before it is posted).
 void TOvr98::AppendDivisionRow() { AppendRow(TB_ODD, &TB_LHC, "ODDELENI", -1, true); }
 void TOvr98::AppendCompartmentRow() { AppendRow(TB_DL, &TB_ODD, "DILEC", -1, true); }
 void TOvr98::AppendStandRow() { AppendRow(TB_Porost, &TB_DL, "POROST", -1, true); }
 void TOvr98::AppendStandNoteRow() { AppendRow(TB_POR_POZN, &TB_Porost, "POR_POZN"); }
-void TOvr98::AppendStandGroupRow() { AppendRow(TB_SK, &TB_Porost, "PS"); }
+void TOvr98::AppendStandGroupRow() { AppendRow(TB_SK, &TB_Porost, "PS", -1, true); }
 void TOvr98::AppendStandGroupNoteRow() { AppendRow(TB_PS_POZN, &TB_SK, "PS_POZN"); }
 void TOvr98::AppendStoreyRow() { AppendRow(TB_ETAZ, &TB_SK, "ETAZ", -1, true); }
 void TOvr98::AppendSpeciesRow() { AppendRow(TB_DR, &TB_ETAZ, "DREVINA"); }
