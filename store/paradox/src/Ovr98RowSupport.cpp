@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstring>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 #include "codelists/SpeciesGroups.h"
@@ -114,6 +116,10 @@ struct TColumnPlaces {
     int LayoutPlace = TVlastnostiMN::kAskLookup;
   };
   std::vector<Place> Places;
+  // WriteValues': the property table of the class (its first property and
+  // their count) every property written was found in.
+  const TPropInfo* WrittenProps = nullptr;
+  size_t WrittenPropCount = 0;
   // Colour twins': the data sets' structure generation at which every
   // twin's field was found (FieldObject, nullptr for a missing column).
   uint64_t TwinFieldsAt = 0;
@@ -142,13 +148,28 @@ TColumnPlaces& PlacesOf(const void* columns, size_t count, const db::TDataSet& t
     }
   };
   thread_local std::unordered_map<Key, TColumnPlaces, KeyHash> kept;
+  // The places last found for a key, by the key's hash: most asks find them
+  // here without a search of the map (whose entries stay where they are
+  // until it is cleared).
+  struct Recent {
+    Key key{};
+    TColumnPlaces* places = nullptr;
+  };
+  thread_local std::array<Recent, 64> recent{};
   const Key key{columns, &table, cls};
-  auto found = kept.find(key);
-  if (found == kept.end()) {
-    if (kept.size() >= 4096) kept.clear();
-    found = kept.emplace(key, TColumnPlaces()).first;
+  Recent& r = recent[(KeyHash()(key) >> 58) & 63];
+  if (!r.places || !(r.key == key)) {
+    auto found = kept.find(key);
+    if (found == kept.end()) {
+      if (kept.size() >= 4096) {
+        kept.clear();
+        recent.fill({});
+      }
+      found = kept.emplace(key, TColumnPlaces()).first;
+    }
+    r = {key, &found->second};
   }
-  TColumnPlaces& m = found->second;
+  TColumnPlaces& m = *r.places;
   if (m.Places.size() != count) m.Places.assign(count, {});
   return m;
 }
@@ -235,19 +256,49 @@ inline db::TField* PlacedFieldAndProperty(TColumnPlaces::Place& place, const TVa
   return place.FieldObject;
 }
 
-// The property's value into the column (a text by TextToColumn).
-void ValueToColumn(TObject& element, const TPropInfo& p, db::TField& field) {
+// The whole numbers put into the columns of one row of a data set, set
+// through one TIntegerSets while no value was set otherwise between them: a
+// value set another way (which a handler may hear and change the data set
+// in answer to) has the next whole number check the row afresh.
+class TRowWholeNumbers {
+ public:
+  explicit TRowWholeNumbers(db::TDataSet& table) : table_(table) {}
+  TRowWholeNumbers(const TRowWholeNumbers&) = delete;
+  TRowWholeNumbers& operator=(const TRowWholeNumbers&) = delete;
+  // As field.SetAsInteger(v), for a field of the data set.
+  void Set(db::TField& field, int64_t v) {
+    if (!sets_) sets_.emplace(table_);
+    sets_->Set(field, v);
+  }
+  // A value was set into the row another way.
+  void SetOtherwise() { sets_.reset(); }
+
+ private:
+  db::TDataSet& table_;
+  std::optional<db::TDataSet::TIntegerSets> sets_;
+};
+
+// The property's value into the column (a text by TextToColumn); a whole
+// number through `numbers` where given (the field is of its data set).
+void ValueToColumn(TObject& element, const TPropInfo& p, db::TField& field, TRowWholeNumbers* numbers = nullptr) {
   rtl::PropValue v = p.Get(element);
   try {
     switch (MoveOf(p)) {
       case TMove::Number:
+        if (numbers) numbers->SetOtherwise();
         field.SetAsFloat(rtl::AsFloat(v));
         break;
-      case TMove::Text:
-        TextToColumn(field, rtl::AsString(v));
+      case TMove::Text: {
+        // The text the value holds, not a copy of it.
+        static const std::string kNoText;
+        const std::string* text = std::get_if<std::string>(&v);
+        if (numbers) numbers->SetOtherwise();
+        TextToColumn(field, text ? *text : kNoText);
         break;
+      }
       case TMove::Whole:
-        field.SetAsInteger(rtl::AsOrdinal(v));
+        if (numbers) numbers->Set(field, rtl::AsOrdinal(v));
+        else field.SetAsInteger(rtl::AsOrdinal(v));
         break;
     }
   } catch (const std::exception&) {
@@ -393,17 +444,31 @@ void WriteValues(TObject& element, db::TDataSet& table, const std::vector<TValue
   // columns after it are found again.
   const uint64_t structure = db::TDataSet::StructureGeneration();
   const bool found = places.WrittenFieldsAt == structure;
+  // A class's property table stays as it was built while the program runs:
+  // a property found in it stands at its place under its name as long as
+  // the table is the one every property written was found in.
+  const bool propsStand = places.WrittenProps == cls.Props.data() && places.WrittenPropCount == cls.Props.size();
   places.WrittenFieldsAt = 0;
+  TRowWholeNumbers numbers(table);
   for (size_t i = 0; i < columns.size(); ++i) {
     const TValueColumn& c = columns[i];
     if (c.Flags & kReadOnly) continue;
     TColumnPlaces::Place& place = places.Places[i];
     const bool fieldsStand = found && db::TDataSet::StructureGeneration() == structure;
     const TPropInfo* p = nullptr;
-    db::TField* f =
-        PlacedFieldAndProperty(place, c, element, table, fieldsStand ? 0 : table.FieldCount(), fieldsStand, cls, p);
-    if (f) ValueToColumn(element, *p, *f);
+    db::TField* f = nullptr;
+    if (fieldsStand && propsStand && place.ColumnText == c.Column && place.PropertyText == c.Property &&
+        place.Field >= 0 && place.FieldObject && place.Prop >= 0) {
+      f = place.FieldObject;
+      p = &cls.Props[size_t(place.Prop)];
+    } else {
+      f = PlacedFieldAndProperty(place, c, element, table, fieldsStand ? 0 : table.FieldCount(), fieldsStand, cls,
+                                 p);
+    }
+    if (f) ValueToColumn(element, *p, *f, &numbers);
   }
+  places.WrittenProps = cls.Props.data();
+  places.WrittenPropCount = cls.Props.size();
   if (db::TDataSet::StructureGeneration() == structure) places.WrittenFieldsAt = structure;
 }
 
@@ -478,6 +543,9 @@ class TTwinLookups {
   void SetElement(TObecnyLesniPrvek* element) {
     element_ = element && element->HoldsColours() ? element : nullptr;
     layout_ = element_ ? element_->ColourLayout() : nullptr;
+    // A list made is where the element reads every colour from, as long as
+    // nothing but reads follows (reading colours neither adds nor removes it).
+    readList_ = element_ && element_->VlastnostiMade() ? element_->GetVlastnosti() : nullptr;
   }
   bool HasColours() const { return element_ != nullptr; }
   // The colour of the descriptor of the twin's property, read or set (false:
@@ -486,7 +554,11 @@ class TTwinLookups {
   // place), else by its name. Setting colours changes no list's layout.
   bool Read(const std::string& property, rowio::TColumnPlaces::Place& place, TColor& colour) {
     return Reach(
-        property, place, [&](int at) { return element_->ReadColourAt(*layout_, at, colour); },
+        property, place,
+        [&](int at) {
+          return readList_ ? readList_->ReadColourAt(*layout_, at, colour)
+                           : element_->ReadColourAt(*layout_, at, colour);
+        },
         [&](TVlastnosti& d) { colour = d.UklBarva; });
   }
   bool Set(const std::string& property, rowio::TColumnPlaces::Place& place, TColor colour) {
@@ -539,6 +611,7 @@ class TTwinLookups {
 
   TObecnyLesniPrvek* element_ = nullptr;
   const TDescriptorLayout* layout_ = nullptr;
+  TVlastnostiMN* readList_ = nullptr;  // the list made when the element was set (Read only)
   TElement* last_ = nullptr;
   int lastPlace_ = -1;  // the last one found by its place, while >= 0
   bool looked_ = false;
@@ -606,9 +679,11 @@ void WriteColourTwins(TObecnyLesniPrvek& Element, db::TDataSet& Table, const std
   if (Element.HasVlastnosti()) Element.EnsureColours();
   TTwinLookups lookups(&Element);
   db::TDataSet::TIntegerSets sets(Table);
+  // An element without colours gives every twin the number of no colour.
+  const int32_t none = ColorToBarvaCis(kColourNoDescriptor);
   ForEachTwinColumn(Table, Twins, [&](db::TField& f, rowio::TColumnPlaces::Place& place) {
     TColor colour = kColourNoDescriptor;
-    if (lookups.HasColours()) lookups.Read(place.Property, place, colour);
+    if (!lookups.HasColours() || !lookups.Read(place.Property, place, colour)) return sets.Set(f, none);
     sets.Set(f, ColorToBarvaCis(colour));
   });
 }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
 
 #include "Ovr98Fixture.h"
 #include "Ovr98StructureSupport.h"
+#include "db/DataSource.h"
+#include "db/MemTable.h"
 #include "forest/PlanHierarchy.h"
 #include "rtl/Application.h"
 #include "rtl/Dialogs.h"
@@ -1172,4 +1175,248 @@ TEST(Ovr98RowIO, ColourTwinsReachTheFirstDescriptorOfTheirNameWhateverListTheyMe
     EXPECT_EQ(second->UklBarva, kColourDefault);
     EXPECT_EQ(own->GetAktualniPrvek(), first);
   }
+}
+
+// ---- A row's values and twins written in one pass
+
+namespace {
+
+// An afforestation row: whole numbers before and after texts (one cut to its
+// column's width, one into a column of numbers) and numbers (one into a
+// whole-number column), and an optional column the table lacks.
+const std::vector<rowio::TValueColumn> kPassColumns = {
+    {"ZP", "ZpZadZal"}, {"DRUH", "ZAL_DRUH"},   {"DR", "ZAL_DR"},           {"P", "ZAL_P"},
+    {"P_CELE", "ZAL_P"}, {"DR_P", "ZAL_DR_P"}, {"DRUH_CISLO", "ZAL_DRUH"}, {"CHYBI", "ZAL_DR_P", rowio::kOptional},
+};
+
+void SetProp(TObject& element, const char* name, rtl::PropValue v) { rowio::Property(element, name).Set(element, v); }
+
+std::string Listened(db::TDataEvent e, db::TField* f) {
+  return "control " + std::to_string(int(e)) + " " + (f ? f->FieldName : std::string("-"));
+}
+
+}  // namespace
+
+// WriteValues sets a row as PropertyToColumn sets it column by column,
+// whoever watches: the values (texts cut, a text a number column cannot hold
+// left empty, numbers rounded into whole-number columns), what handlers,
+// controls and details hear, the errors, the row's state. Each case writes
+// the row three times: with the columns found, after the data set's fields
+// were made again, and with the places kept.
+TEST(Ovr98RowIO, WriteValuesSetsARowAsEachColumnSetInTurnWhoeverWatches) {
+  using db::TDataSource;
+  using db::TField;
+  using db::TMemTable;
+  using Setup = std::function<void(TMemTable&, TDataSource&, TMemTable&, std::vector<std::string>&)>;
+  struct Case {
+    const char* name;
+    const char* druh;
+    double p;
+    const char* dr;
+    int drP;
+    Setup setup;
+  };
+  const Setup none = [](TMemTable&, TDataSource&, TMemTable&, std::vector<std::string>&) {};
+  const Case cases[] = {
+      {"nobody watches", "12", 2.5, "ABC", 30, none},
+      {"texts a column cannot hold, an empty text", "x", -3.5, "", 0, none},
+      {"a whole number out of range", "7", 1, "SM", 40000, none},
+      {"a handler of a whole number", "12", 2.5, "BK", 30,
+       [](TMemTable& m, TDataSource&, TMemTable&, std::vector<std::string>& log) {
+         m.FieldByName("DR_P").OnChange = [&log](TField& f) { log.push_back("change " + f.FieldName + " " + f.AsString()); };
+       }},
+      {"a control", "12", 2.5, "BK", 30,
+       [](TMemTable&, TDataSource& ds, TMemTable&, std::vector<std::string>& log) {
+         ds.Subscribe([&log](db::TDataEvent e, TField* f) { log.push_back(Listened(e, f)); });
+       }},
+      {"a detail linked on a whole number", "12", 2.5, "BK", 30,
+       [](TMemTable&, TDataSource& ds, TMemTable& detail, std::vector<std::string>& log) {
+         detail.SetMasterSource(&ds);
+         detail.SetMasterFields("ZP");
+         detail.AfterScroll = [&log](db::TDataSet& d) { log.push_back("detail rows " + std::to_string(d.RecordCount())); };
+       }},
+      {"a handler of a text that adds a control", "12", 2.5, "BK", 30,
+       [](TMemTable& m, TDataSource& ds, TMemTable&, std::vector<std::string>& log) {
+         m.FieldByName("DR").OnChange = [&ds, &log](TField&) {
+           ds.Subscribe([&log](db::TDataEvent e, TField* f) { log.push_back(Listened(e, f)); });
+         };
+       }},
+      {"a handler of a number that hands a whole number a handler", "12", 2.5, "BK", 30,
+       [](TMemTable& m, TDataSource&, TMemTable&, std::vector<std::string>& log) {
+         TField& zp = m.FieldByName("ZP");
+         m.FieldByName("P").OnChange = [&zp, &log](TField&) {
+           zp.OnChange = [&log](TField& f) { log.push_back("change " + f.FieldName + " " + f.AsString()); };
+         };
+       }},
+      {"a read-only whole number", "12", 2.5, "BK", 30,
+       [](TMemTable& m, TDataSource&, TMemTable&, std::vector<std::string>&) { m.FieldByName("ZP").ReadOnly = true; }},
+      {"controls disabled", "12", 2.5, "BK", 30,
+       [](TMemTable& m, TDataSource&, TMemTable&, std::vector<std::string>&) { m.DisableControls(); }},
+      {"not editing", "12", 2.5, "BK", 30,
+       [](TMemTable& m, TDataSource&, TMemTable&, std::vector<std::string>&) { m.Cancel(); }},
+  };
+  auto run = [&](const Case& c, bool pass) {
+    std::vector<std::string> log;
+    TZalesneni z;
+    SetProp(z, "ZAL_DRUH", std::string(c.druh));
+    SetProp(z, "ZAL_P", c.p);
+    SetProp(z, "ZAL_DR", std::string(c.dr));
+    SetProp(z, "ZAL_DR_P", int64_t(c.drP));
+    SetProp(z, "ZpZadZal", int64_t(1));
+    TMemTable m;
+    m.FieldDefs.Add("ID", db::ftInteger);
+    m.FieldDefs.Add("DRUH", db::ftString, 3);
+    m.FieldDefs.Add("DR", db::ftString, 2);
+    m.FieldDefs.Add("P", db::ftFloat);
+    m.FieldDefs.Add("P_CELE", db::ftInteger);
+    m.FieldDefs.Add("DR_P", db::ftSmallint);
+    m.FieldDefs.Add("ZP", db::ftInteger);
+    m.FieldDefs.Add("DRUH_CISLO", db::ftSmallint);
+    m.IndexDefs.Add("", "ID", db::ixPrimary);
+    m.Open();
+    m.Append();
+    m.FieldByName("ID").SetAsInteger(1);
+    m.Post();
+    TMemTable detail;
+    detail.FieldDefs.Add("V", db::ftInteger);
+    detail.IndexDefs.Add("", "V", db::ixPrimary);
+    detail.Open();
+    for (int v : {1, 2, 5}) {
+      detail.Append();
+      detail.FieldByName("V").SetAsInteger(v);
+      detail.Post();
+    }
+    TDataSource ds(&m);
+    for (int round = 0; round < 3; ++round) {
+      if (round == 1) {
+        // The fields made again.
+        if (m.State() == db::dsEdit) m.Post();
+        m.Close();
+        m.Open();
+      }
+      if (round < 2) {
+        m.Edit();
+        c.setup(m, ds, detail, log);
+      }
+      try {
+        if (pass) {
+          rowio::WriteValues(z, m, kPassColumns);
+        } else {
+          for (const rowio::TValueColumn& col : kPassColumns)
+            if (TField* f = m.FindField(col.Column)) rowio::PropertyToColumn(z, col.Property, *f);
+        }
+      } catch (const std::exception& e) {
+        log.push_back(std::string("error ") + e.what());
+      }
+      log.push_back("state " + std::to_string(int(m.State())) + (m.Modified() ? " modified" : ""));
+      for (int i = 0; i < m.FieldCount(); ++i)
+        log.push_back(m.Fields(i).FieldName + (m.Fields(i).IsNull() ? " null" : " " + m.Fields(i).AsString()));
+      SetProp(z, "ZpZadZal", int64_t(round == 0 ? 5 : 2));
+      SetProp(z, "ZAL_DR_P", int64_t(c.drP + 1));
+    }
+    if (m.ControlsDisabled()) m.EnableControls();
+    if (m.State() == db::dsEdit) m.Post();
+    log.push_back("rows " + std::to_string(m.RecordCount()) + ", ZP " + m.FieldByName("ZP").AsString());
+    return log;
+  };
+  for (const Case& c : cases) EXPECT_EQ(run(c, true), run(c, false)) << c.name;
+  // What the values are, where nobody watches.
+  const std::vector<std::string> plain = run(cases[0], true);
+  for (const char* v : {"DRUH 12", "DR AB", "P_CELE 3", "DR_P 30", "ZP 1", "DRUH_CISLO 12"})
+    EXPECT_NE(std::find(plain.begin(), plain.end(), v), plain.end()) << v;
+  const std::vector<std::string> unheld = run(cases[1], true);
+  for (const char* v : {"DRUH x", "DR null", "P_CELE -4", "DRUH_CISLO null"})
+    EXPECT_NE(std::find(unheld.begin(), unheld.end(), v), unheld.end()) << v;
+  const std::vector<std::string> beyond = run(cases[2], true);
+  EXPECT_NE(std::find(beyond.begin(), beyond.end(), "error Hodnotu \"40000\" nelze uložit do sloupce DR_P."),
+            beyond.end());
+
+  // A class without the properties names the first one missing, either way.
+  TMemTable m;
+  m.FieldDefs.Add("ZP", db::ftInteger);
+  m.Open();
+  m.Append();
+  TDilec other;
+  EXPECT_THROW(rowio::WriteValues(other, m, kPassColumns), Exception);
+  try {
+    rowio::WriteValues(other, m, kPassColumns);
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.what()), "TDilec nemá vlastnost ZpZadZal");
+  }
+}
+
+// WriteColourTwins writes a row's twins as WriteColourTwin writes them one by
+// one: the numbers, and the descriptor left current, for an element without
+// colours, one holding its colours, one with its list made (with a colour
+// outside the four), one whose list is due, one whose descriptor was renamed
+// (found by name), and one of another class.
+TEST(Ovr98RowIO, WriteColourTwinsWritesARowAsEachTwinInTurn) {
+  static const std::vector<TColourTwin> kTwins = {
+      {"A_br", "ZAL_DR"}, {"B_br", "ZAL_DR_P"}, {"C_br", "ZAL_P"}, {"D_br", "ZAL_DRUH", true}};
+  using Make = std::function<std::unique_ptr<TObecnyLesniPrvek>()>;
+  const std::pair<const char*, Make> cases[] = {
+      {"no colours", [] { return std::make_unique<TZalesneni>(); }},
+      {"colours held",
+       [] {
+         auto z = std::make_unique<TZalesneni>();
+         z->VlastnostiWhenAskedFor();
+         z->EnsureColours();
+         z->SetUklBarva("ZAL_DR_P", clYellow);
+         EXPECT_TRUE(z->HoldsColours() && !z->VlastnostiMade());
+         return z;
+       }},
+      {"a list made",
+       [] {
+         auto z = std::make_unique<TZalesneni>();
+         z->EnsureVlastnosti();
+         z->SetUklBarva("ZAL_DR", clAqua);
+         z->SetUklBarva("ZAL_P", clRed);
+         return z;
+       }},
+      {"a list due",
+       [] {
+         auto z = std::make_unique<TZalesneni>();
+         z->VlastnostiWhenAskedFor();
+         return z;
+       }},
+      {"a descriptor renamed",
+       [] {
+         auto z = std::make_unique<TZalesneni>();
+         z->EnsureVlastnosti();
+         z->GetVlastnosti()->Descriptor("ZAL_DR")->SetName("VLAS ZAL_DR_P");
+         z->SetUklBarva("ZAL_DR_P", clWhite);
+         return z;
+       }},
+      {"another class",
+       [] {
+         auto d = std::make_unique<TDilec>();
+         d->EnsureVlastnosti();
+         d->SetUklBarva("DIL", clYellow);
+         return std::unique_ptr<TObecnyLesniPrvek>(std::move(d));
+       }},
+  };
+  db::TMemTable t;
+  for (const char* n : {"A_br", "B_br", "C_br"}) t.FieldDefs.Add(n, db::ftSmallint);
+  t.Open();
+  t.Append();
+  auto written = [&](const Make& make, bool pass) {
+    std::unique_ptr<TObecnyLesniPrvek> e = make();
+    std::vector<std::string> row;
+    for (int round = 0; round < 2; ++round) {  // the places found, then kept
+      if (pass) {
+        WriteColourTwins(*e, t, kTwins);
+      } else {
+        for (const TColourTwin& twin : kTwins) WriteColourTwin(*e, t, twin);
+      }
+      for (const char* n : {"A_br", "B_br", "C_br"}) row.push_back(n + (" " + t.FieldByName(n).AsString()));
+    }
+    row.push_back(std::string("made ") + (e->VlastnostiMade() ? "yes" : "no"));
+    TVlastnostiMN* list = e->GetVlastnosti();
+    TElement* current = list ? list->GetAktualniPrvek() : nullptr;
+    row.push_back("current " + (current ? current->GetName() : std::string("-")));
+    return row;
+  };
+  for (const auto& [name, make] : cases) EXPECT_EQ(written(make, true), written(make, false)) << name;
+  EXPECT_EQ(written(cases[2].second, true)[0], "A_br 5");
+  EXPECT_EQ(written(cases[2].second, true)[2], "C_br -1");
 }
