@@ -173,6 +173,10 @@ using TBookmark = std::shared_ptr<TBookmarkData>;
 struct TableHandle {
   std::unique_ptr<TableFile> file;
   uint64_t generation = 0;  // grows when the file object is replaced
+  // The flush hold (TDeferredFlushes) that last marked the file to be
+  // flushed, and in which of its rounds.
+  const void* flushHold = nullptr;
+  uint64_t flushRound = 0;
 };
 
 class TDataSet : public TObject {
