@@ -69,10 +69,9 @@ void TDataSet::CloseHandle() { handle_.reset(); }
 
 // ---- state helpers -------------------------------------------------------
 
-void TDataSet::CheckActive() const {
-  if (state_ == dsInactive)
-    throw EDatabaseError((Name.empty() ? std::string("Data set") : Name) + ": Cannot perform this operation on a closed dataset",
-                         DbError::InvalidOperation);
+void TDataSet::ThrowInactive() const {
+  throw EDatabaseError((Name.empty() ? std::string("Data set") : Name) + ": Cannot perform this operation on a closed dataset",
+                       DbError::InvalidOperation);
 }
 
 void TDataSet::CheckInactive(const char* operation) const {
@@ -89,8 +88,7 @@ void TDataSet::CheckBrowse(const char* operation) const {
 
 bool TDataSet::CanModify() const { return Active() && !ReadOnlyView() && File() && !File()->IsReadOnly(); }
 
-void TDataSet::Call(const TDataSetNotifyEvent& event) {
-  if (!event) return;
+void TDataSet::CallHandler(const TDataSetNotifyEvent& event) {
   // A copy: the handler may clear or replace the event it runs in.
   TDataSetNotifyEvent handler = event;
   handler(*this);
@@ -666,7 +664,7 @@ thread_local const TDataSet* tViewOnlySync = nullptr;
 
 // Whether a data set that has seen the changes and the generation given of
 // the handle it holds, and has no link to settle, has nothing to sync: what
-// Sync finds first, looked at before calling it where reads are many.
+// Sync finds first, looked at before calling it (SyncIfBehind).
 inline bool SyncedWith(const std::shared_ptr<TableHandle>& handle, uint64_t seenGeneration, uint64_t seenChanges,
                        bool linkStale) {
   return !tViewOnlySync && !linkStale && handle && handle->file && seenGeneration == handle->generation &&
@@ -678,6 +676,10 @@ struct TViewOnlySync {
   ~TViewOnlySync() { tViewOnlySync = nullptr; }
 };
 }  // namespace
+
+inline void TDataSet::SyncIfBehind() const {
+  if (!SyncedWith(handle_, seenGeneration_, seenChanges_, linkStale_)) Sync();
+}
 
 void TDataSet::Sync() const {
   const bool viewOnly = tViewOnlySync == this;
@@ -718,7 +720,7 @@ namespace {
 thread_local int tQuietLink = 0;
 }  // namespace
 
-void TDataSet::SettleMaster() const {
+inline void TDataSet::SettleMaster() const {
   if (TDataSet* master = masterSource_ ? masterSource_->DataSet() : nullptr) master->Settle();
 }
 
@@ -836,14 +838,14 @@ const Value& TDataSet::FieldValue(const TField& field) const {
   if (state_ == dsInactive) return kNull;
   if (field.FieldKind == fkCalculated) return size_t(field.index_) < calc_.size() ? calc_[size_t(field.index_)] : kNull;
   if (state_ == dsSetKey) return keys_[keyWhich_][size_t(field.column_)];
-  if (state_ == dsBrowse && !SyncedWith(handle_, seenGeneration_, seenChanges_, linkStale_)) Sync();
+  if (state_ == dsBrowse) SyncIfBehind();
   const Record& row = bufferFollowsCurrent_ ? current_ : buffer_;
   return size_t(field.column_) < row.size() ? row[size_t(field.column_)] : kNull;
 }
 
 const Record* TDataSet::RowValues() const {
   if (state_ == dsBrowse) {
-    if (!SyncedWith(handle_, seenGeneration_, seenChanges_, linkStale_)) Sync();
+    SyncIfBehind();
   } else if (state_ != dsEdit && state_ != dsInsert) {
     return nullptr;
   }
@@ -1028,7 +1030,7 @@ int64_t TDataSet::RecNo() const {
 
 bool TDataSet::IsEmpty() const {
   if (!Active()) return true;
-  if (!SyncedWith(handle_, seenGeneration_, seenChanges_, linkStale_)) Sync();
+  SyncIfBehind();
   return hi_ == lo_ && state_ != dsInsert;
 }
 
@@ -1080,7 +1082,7 @@ int TDataSet::MoveBy(int distance) {
   Settle();
   CheckBrowse("move in");
   CheckBrowseMode();
-  Sync();
+  SyncIfBehind();
   if (hi_ == lo_) {
     bof_ = eof_ = true;
     return 0;
@@ -1132,7 +1134,7 @@ void TDataSet::Refresh() {
 
 // ---- editing ---------------------------------------------------------------
 
-void TDataSet::CheckBrowseMode() {
+void TDataSet::CheckBrowseModeOtherwise() {
   CheckActive();
   if (state_ == dsSetKey) {
     SetState(keyReturnState_);
@@ -1168,7 +1170,7 @@ void TDataSet::Edit() {
   }
   Call(BeforeEdit);
   if (state_ == dsEdit || state_ == dsInsert) return;
-  Sync();
+  SyncIfBehind();
   if (place_ < lo_ || place_ >= hi_) {
     if (hi_ == lo_) return Insert();
     place_ = std::clamp(place_, lo_, hi_ - 1);
@@ -1189,7 +1191,7 @@ void TDataSet::Insert() {
   Call(BeforeInsert);
   CheckBrowseMode();
   Scrolling();
-  Sync();
+  SyncIfBehind();
   insertReturn_ = place_;
   const TableFile& f = *File();
   // A blank row, each value cleared in place (texts keep their room): an
@@ -1354,7 +1356,7 @@ void TDataSet::Post() {
     pos = f.Insert(*written);
   } else {
     // In edit state Sync() leaves the pending row in buffer_.
-    Sync();
+    SyncIfBehind();
     int64_t p = FindCurrentPlace(place_);
     if (p < 0) throw EDatabaseError("Record/key deleted.\nTable: " + f.Path(), DbError::RecordNotFound);
     // A row no field was written to is stored with the values read.
@@ -1396,7 +1398,7 @@ void TDataSet::Cancel() {
   } else {
     seenChanges_ = ~uint64_t(0);
   }
-  Sync();  // reads the row at the place it finds
+  SyncIfBehind();  // reads the row at the place it finds
   const int64_t synced = place_;
   if (place_ < lo_ || place_ >= hi_) place_ = hi_ > lo_ ? std::clamp(place_, lo_, hi_ - 1) : -1;
   if (place_ != synced || !handle_ || !handle_->file)
@@ -1695,9 +1697,13 @@ bool TDataSet::LinksOn(std::string_view fieldName) const {
   return false;
 }
 
-const std::vector<TField*>& TDataSet::MasterFieldsOf(const TDataSet& master) const {
+inline const std::vector<TField*>& TDataSet::MasterFieldsOf(const TDataSet& master) const {
   const uint64_t at = detail::gLinkGeneration.load(std::memory_order_relaxed);
   if (masterFieldsOf_ == &master && masterFieldsAt_ == at) return masterFieldPtrs_;
+  return FindMasterFields(master, at);
+}
+
+[[gnu::noinline]] const std::vector<TField*>& TDataSet::FindMasterFields(const TDataSet& master, uint64_t at) const {
   masterFieldsOf_ = nullptr;
   masterFieldPtrs_.clear();
   for (const std::string& n : masterFieldNames_) masterFieldPtrs_.push_back(&master.FieldByName(n));

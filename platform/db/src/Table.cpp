@@ -314,6 +314,7 @@ namespace {
 // meantime was written when its file went away.
 struct TFlushHold {
   int depth = 0;
+  uint64_t round = 1;  // grows whenever the tables marked are taken to be written
   std::vector<std::weak_ptr<TableHandle>> marked;
 };
 
@@ -323,10 +324,15 @@ TFlushHold& FlushHold() {
 }
 
 void MarkForFlush(const std::shared_ptr<TableHandle>& handle) {
-  auto& marked = FlushHold().marked;
+  TFlushHold& hold = FlushHold();
+  // A table is mostly marked again and again in one round: the handle knows.
+  if (handle->flushHold == &hold && handle->flushRound == hold.round) return;
+  auto& marked = hold.marked;
   for (const auto& m : marked)
     if (!m.owner_before(handle) && !handle.owner_before(m)) return;
   marked.push_back(handle);
+  handle->flushHold = &hold;
+  handle->flushRound = hold.round;
 }
 
 }  // namespace
@@ -350,6 +356,7 @@ void TDeferredFlushes::Finish() {
   if (--hold.depth > 0) return;
   std::vector<std::weak_ptr<TableHandle>> marked = std::move(hold.marked);
   hold.marked.clear();
+  ++hold.round;
   std::exception_ptr first;
   // In a save, the tables' writes are held until every table has asked for
   // its own: the journal then reaches the disk once, before any of them.

@@ -691,6 +691,46 @@ void PutTablesBack(const Routine& r, const std::map<std::string, std::string>& b
 
 }  // namespace
 
+// Tables kept open from one hold of their flushes to the next, as a
+// routine's divisions keep them: each hold writes what was flushed under it
+// when it ends (a nested one when the outermost ends), also a table it
+// marked in the holds before.
+TEST(SaveJournal, TablesKeptOpenAreWrittenWhenEachHoldOfTheirFlushesEnds) {
+  rtl::test::TempDir dir;
+  const std::string paths[] = {dir.File("A.DB"), dir.File("B.DB")};
+  TTable tables[2];
+  for (int k = 0; k < 2; ++k) {
+    TableFile::Create(paths[k], {F("ID", FieldType::Long), F("NAZEV", FieldType::Alpha, 20)}, dbtest::Keyed(1))->Flush();
+    tables[k].SetTableName(paths[k]);
+    tables[k].Open();
+  }
+  auto add = [&](int k, int id) {
+    TTable& t = tables[k];
+    t.Append();
+    t.FieldByName("ID").SetAsInteger(id);
+    t.FieldByName("NAZEV").SetAsString("radek " + std::to_string(id));
+    t.Post();
+    t.FlushBuffers();
+  };
+  for (int n = 1; n <= 3; ++n) {
+    {
+      TDeferredFlushes outer;
+      add(0, n);
+      {
+        TDeferredFlushes inner;
+        add(1, n);
+        add(0, n + 3);
+      }
+      add(1, n + 3);
+    }
+    // Both tables' rows in the order of their IDs, those of this hold among them.
+    std::string rows;
+    for (int id = 1; id <= n; ++id) rows += "radek " + std::to_string(id) + "|";
+    for (int id = 4; id <= n + 3; ++id) rows += "radek " + std::to_string(id) + "|";
+    for (const std::string& p : paths) EXPECT_EQ(Rows(p), rows) << p << ", hold " << n;
+  }
+}
+
 // A routine cut short: the next opening writes its committed divisions into
 // the tables again from the journal, puts back the one not committed, and
 // tells which; a routine still under way, or tables written after it

@@ -173,6 +173,10 @@ using TBookmark = std::shared_ptr<TBookmarkData>;
 struct TableHandle {
   std::unique_ptr<TableFile> file;
   uint64_t generation = 0;  // grows when the file object is replaced
+  // The flush hold (TDeferredFlushes) that last marked the file to be
+  // flushed, and in which of its rounds.
+  const void* flushHold = nullptr;
+  uint64_t flushRound = 0;
 };
 
 class TDataSet : public TObject {
@@ -283,7 +287,10 @@ class TDataSet : public TObject {
   void Cancel();
   void Delete();
   // Posts a modified pending row, cancels an unmodified one.
-  void CheckBrowseMode();
+  void CheckBrowseMode() {
+    // A browsing data set has nothing pending: nothing to check.
+    if (state_ != dsBrowse) CheckBrowseModeOtherwise();
+  }
   // Reads the current row again (others may have changed it).
   void Refresh();
 
@@ -361,8 +368,13 @@ class TDataSet : public TObject {
   friend class TField;
   friend class TDataSource;
 
-  void CheckActive() const;
+  void CheckActive() const {
+    if (state_ == dsInactive) ThrowInactive();
+  }
+  [[noreturn]] void ThrowInactive() const;
   void CheckBrowse(const char* operation) const;
+  // CheckBrowseMode of a data set not browsing.
+  void CheckBrowseModeOtherwise();
   void CheckInactive(const char* operation) const;
   void BindFields();
   void SelectIndex();
@@ -371,6 +383,9 @@ class TDataSet : public TObject {
   void IndexKeyInto(const Record& buffer, size_t count, std::vector<Value>& key) const;
   size_t AssignedKeyLength(int which) const;
   void Sync() const;
+  // Sync where the data set may be behind its file or its link: most calls
+  // find it is not, without a call (defined where the data sets' code is).
+  inline void SyncIfBehind() const;
   void ComputeView() const;
   // Brings lo_ and hi_, computed at change count viewAt_, up to the table's
   // row changes since; false when it cannot (they are computed afresh).
@@ -401,7 +416,7 @@ class TDataSet : public TObject {
   }
   void SettleLink() const;
   // Settles the master of the link, if any.
-  void SettleMaster() const;
+  inline void SettleMaster() const;
   // Before a move that places the data set on a row of its own (a new
   // range): the masters are settled, and a move to the first row of the
   // link that was still to come is not made (true when one was dropped).
@@ -428,7 +443,9 @@ class TDataSet : public TObject {
   const Value& FieldValue(const TField& field) const;
   // The master's fields named by MasterFields, found once until the links
   // or fields change; EDatabaseError when one is missing.
-  const std::vector<TField*>& MasterFieldsOf(const TDataSet& master) const;
+  inline const std::vector<TField*>& MasterFieldsOf(const TDataSet& master) const;
+  // MasterFieldsOf where they are not kept for the master and link generation.
+  const std::vector<TField*>& FindMasterFields(const TDataSet& master, uint64_t at) const;
   void SetFieldValue(TField& field, const Value& v);
   // SetFieldValue of a text, set in place into a string column's value in
   // edit or insert state (the value keeps its room); any other case as
@@ -462,7 +479,11 @@ class TDataSet : public TObject {
   // Places the cursor on the row just stored at `pos`; `written`, the values
   // stored, become the current row's where the file knows they read back so.
   void PositionAfterChange(int64_t pos, Record* written = nullptr);
-  void Call(const TDataSetNotifyEvent& event);
+  // Calls the event's handler, if it has one.
+  void Call(const TDataSetNotifyEvent& event) {
+    if (event) CallHandler(event);
+  }
+  void CallHandler(const TDataSetNotifyEvent& event);
   // Counts the move and calls BeforeScroll.
   void Scrolling();
   void SetState(TDataSetState state);
