@@ -325,12 +325,9 @@ TFlushHold& FlushHold() {
 
 void MarkForFlush(const std::shared_ptr<TableHandle>& handle) {
   TFlushHold& hold = FlushHold();
-  // A table is mostly marked again and again in one round: the handle knows.
+  // The handle knows whether it is among the tables of this round already.
   if (handle->flushHold == &hold && handle->flushRound == hold.round) return;
-  auto& marked = hold.marked;
-  for (const auto& m : marked)
-    if (!m.owner_before(handle) && !handle.owner_before(m)) return;
-  marked.push_back(handle);
+  hold.marked.push_back(handle);
   handle->flushHold = &hold;
   handle->flushRound = hold.round;
 }

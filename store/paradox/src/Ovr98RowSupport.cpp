@@ -237,20 +237,21 @@ db::TField* FieldAndProperty(TColumnPlaces::Place& place, const TValueColumn& c,
 // under the same name, the same property name at the same place of the
 // class); the checks made in line, without finding anything again. While
 // `fieldsStand` (no data set's fields changed since the field was found),
-// a field found stands where it was.
+// a field found stands where it was; while `propsStand` (the class's
+// property table is the one the property was found in), so does a property.
 inline bool KeptPlaceHolds(const TColumnPlaces::Place& place, const TValueColumn& c, const db::TDataSet& table,
-                           int fieldCount, const TClassInfo& cls, bool fieldsStand = false) {
+                           int fieldCount, const TClassInfo& cls, bool fieldsStand, bool propsStand) {
   return place.ColumnText == c.Column && place.PropertyText == c.Property &&
          (fieldsStand ? place.Field >= 0 && place.FieldObject : KeptFieldHolds(place, table, fieldCount)) &&
-         KeptPropHolds(place, cls);
+         (propsStand ? place.Prop >= 0 : KeptPropHolds(place, cls));
 }
 
 // The column's field and property (FieldAndProperty): those of the place
 // kept for it where it holds (KeptPlaceHolds), found again where not.
 inline db::TField* PlacedFieldAndProperty(TColumnPlaces::Place& place, const TValueColumn& c, TObject& element,
                                           db::TDataSet& table, int fieldCount, bool fieldsStand,
-                                          const TClassInfo& cls, const TPropInfo*& prop) {
-  if (!KeptPlaceHolds(place, c, table, fieldCount, cls, fieldsStand))
+                                          const TClassInfo& cls, const TPropInfo*& prop, bool propsStand = false) {
+  if (!KeptPlaceHolds(place, c, table, fieldCount, cls, fieldsStand, propsStand))
     return FieldAndProperty(place, c, element, table, cls, prop);
   prop = &cls.Props[place.Prop];
   return place.FieldObject;
@@ -456,15 +457,8 @@ void WriteValues(TObject& element, db::TDataSet& table, const std::vector<TValue
     TColumnPlaces::Place& place = places.Places[i];
     const bool fieldsStand = found && db::TDataSet::StructureGeneration() == structure;
     const TPropInfo* p = nullptr;
-    db::TField* f = nullptr;
-    if (fieldsStand && propsStand && place.ColumnText == c.Column && place.PropertyText == c.Property &&
-        place.Field >= 0 && place.FieldObject && place.Prop >= 0) {
-      f = place.FieldObject;
-      p = &cls.Props[size_t(place.Prop)];
-    } else {
-      f = PlacedFieldAndProperty(place, c, element, table, fieldsStand ? 0 : table.FieldCount(), fieldsStand, cls,
-                                 p);
-    }
+    db::TField* f = PlacedFieldAndProperty(place, c, element, table, fieldsStand ? 0 : table.FieldCount(),
+                                           fieldsStand, cls, p, propsStand);
     if (f) ValueToColumn(element, *p, *f, &numbers);
   }
   places.WrittenProps = cls.Props.data();

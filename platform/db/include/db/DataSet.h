@@ -383,8 +383,8 @@ class TDataSet : public TObject {
   void IndexKeyInto(const Record& buffer, size_t count, std::vector<Value>& key) const;
   size_t AssignedKeyLength(int which) const;
   void Sync() const;
-  // Sync where the data set may be behind its file or its link: most calls
-  // find it is not, without a call (defined where the data sets' code is).
+  // Sync where the data set may be behind its file or its link (most calls
+  // find it is not, and call nothing); defined in DataSet.cpp.
   inline void SyncIfBehind() const;
   void ComputeView() const;
   // Brings lo_ and hi_, computed at change count viewAt_, up to the table's
