@@ -33,7 +33,7 @@ bool ParseNumber(const std::string& s, double& out) {
 }
 }  // namespace
 
-int64_t Value::AsInteger() const {
+int64_t Value::IntegerOf() const {
   switch (kind_) {
     case Kind::Null: return 0;
     case Kind::Integer: case Kind::Boolean: return i_;
@@ -48,7 +48,7 @@ int64_t Value::AsInteger() const {
   throw EConvertError(rtl::Utf8ToCp1250("Binární hodnota není celé číslo."));
 }
 
-double Value::AsFloat() const {
+double Value::FloatOf() const {
   switch (kind_) {
     case Kind::Null: return 0;
     case Kind::Integer: case Kind::Boolean: return double(i_);
@@ -101,7 +101,7 @@ double Value::AsDateTime() const {
   throw EConvertError(rtl::Utf8ToCp1250("Hodnota není datum."));
 }
 
-bool Value::operator==(const Value& o) const {
+bool Value::Equals(const Value& o) const {
   if (kind_ != o.kind_) {
     if (IsNumber() && o.IsNumber()) return AsFloat() == o.AsFloat();
     return false;

@@ -43,8 +43,10 @@ class Value {
   // Conversions between kinds are lenient where the meaning is plain (an
   // integer read as a float, a numeric text read as a number); a null gives 0,
   // false or the empty text. EConvertError when the value does not convert.
-  int64_t AsInteger() const;
-  double AsFloat() const;
+  // A number read as the kind it is (most reads: a row's integers, a
+  // column's floats) is told inline.
+  int64_t AsInteger() const { return kind_ == Kind::Integer ? i_ : IntegerOf(); }
+  double AsFloat() const { return kind_ == Kind::Float ? f_ : FloatOf(); }
   bool AsBoolean() const;
   // Text and bytes as stored; numbers in plain digits with "." as the point.
   std::string AsText() const;
@@ -54,10 +56,22 @@ class Value {
   // Dates, times and timestamps as day counts.
   double AsDateTime() const;
 
-  bool operator==(const Value& o) const;
+  // Two numbers of one kind or two blanks (most of a row's values) are told inline.
+  bool operator==(const Value& o) const {
+    if (kind_ == o.kind_) {
+      if (kind_ == Kind::Float) return f_ == o.f_;
+      if (kind_ == Kind::Integer) return i_ == o.i_;
+      if (kind_ == Kind::Null) return true;
+    }
+    return Equals(o);
+  }
   bool operator!=(const Value& o) const { return !(*this == o); }
 
  private:
+  // The conversions and the comparison of values of any kinds.
+  int64_t IntegerOf() const;
+  double FloatOf() const;
+  bool Equals(const Value& o) const;
   void Set(Kind k, int64_t i, double f) {
     kind_ = k;
     i_ = i;
