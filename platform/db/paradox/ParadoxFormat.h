@@ -210,18 +210,62 @@ void EncodeField(uint8_t type, const Value& v, unsigned char* p, int len, int de
 inline bool TextReadsAs(const std::string& text, int len) {
   return !text.empty() && text.size() <= size_t(len) && std::memchr(text.data(), 0, text.size()) == nullptr;
 }
-// A short integer field (0x03, 2 bytes) written over zeros from an integer
-// within its range: 1 when the bytes read back as the value, 0 when not;
-// -1 (nothing written) for any other value.
-[[gnu::always_inline]] inline int EncodeShortOverZeros(const Value& v, unsigned char* p) {
-  if (v.kind() != Value::Kind::Integer) return -1;
-  const int64_t i = v.AsInteger();
-  if (i > 32767 || i < -32767) return -1;
-  stored::EncodeInt(p, 2, i);
-  return stored::Be16At(p) != 0;
-}
 // EncodeFieldOverZeros for any value, out of line.
 bool EncodeAnyOverZeros(uint8_t type, const Value& v, unsigned char* p, int len, int decimals);
+// The fields whose values of one kind are written inline (EncodeHeld): an
+// Alpha or Bytes field from a text or bytes value; a Short (2 bytes), a Long
+// or AutoInc (4 bytes) from an integer within its range; a Money or Number
+// field from a number. None: any field of another type or size.
+enum class HeldWay : uint8_t { None, Alpha, Bytes, Short, Long, Number };
+inline HeldWay HeldWayOf(uint8_t type, int len) {
+  switch (type) {
+    case 0x01: return HeldWay::Alpha;
+    case 0x18: return HeldWay::Bytes;
+    case 0x03: return len == 2 ? HeldWay::Short : HeldWay::None;
+    case 0x04: case 0x16: return len == 4 ? HeldWay::Long : HeldWay::None;
+    case 0x05: case 0x06: return HeldWay::Number;
+    default: return HeldWay::None;
+  }
+}
+// A value of the kind its field (of HeldWay `way`) holds, written inline
+// into `len` bytes that are all zero already: 1 when the bytes read back as
+// `v`, 0 when not; -1 (nothing written) for any other value (a blank, a
+// conversion, one out of the field's range), which EncodeAnyOverZeros writes.
+[[gnu::always_inline]] inline int EncodeHeld(HeldWay way, const Value& v, unsigned char* p, int len) {
+  switch (way) {
+    case HeldWay::Short:
+      if (v.kind() == Value::Kind::Integer) {
+        const int64_t i = v.AsInteger();
+        if (i > 32767 || i < -32767) return -1;
+        stored::EncodeInt(p, 2, i);
+        return stored::Be16At(p) != 0;
+      }
+      return -1;
+    case HeldWay::Long:
+      if (v.kind() == Value::Kind::Integer) {
+        const int64_t i = v.AsInteger();
+        if (i > 2147483647 || i < -2147483647) return -1;
+        stored::EncodeInt(p, 4, i);
+        return stored::Be32At(p) != 0;
+      }
+      return -1;
+    case HeldWay::Number:
+      if (v.kind() == Value::Kind::Float || v.kind() == Value::Kind::Integer) {
+        stored::EncodeDouble(p, v.AsFloat());
+        return v.kind() == Value::Kind::Float && stored::Be64At(p) != 0;
+      }
+      return -1;
+    case HeldWay::Alpha: case HeldWay::Bytes:
+      if (const std::string* chars = v.Chars()) {
+        std::memcpy(p, chars->data(), std::min(chars->size(), size_t(len)));
+        return way == HeldWay::Alpha && v.kind() == Value::Kind::Text && TextReadsAs(*chars, len);
+      }
+      return -1;
+    case HeldWay::None:
+      break;
+  }
+  return -1;
+}
 // The same into `len` bytes that are all zero already (a record being made).
 // Gives whether the bytes written read back as `v` (as a reader tells a
 // field whose bytes it compares with a value: a blank, a text, an integer
@@ -230,41 +274,11 @@ bool EncodeAnyOverZeros(uint8_t type, const Value& v, unsigned char* p, int len,
 // as it (an integer within the column's range); only a stored number of
 // zero bytes reads as a blank; a value of any other type is not told
 // (false). A text, an integer or a number given as the field holds it is
-// written inline, as a writer calls this for every field of every row; any
-// other value (a blank, a conversion, one out of the field's range) is left
-// to EncodeAnyOverZeros.
+// written inline (EncodeHeld), as a writer calls this for every
+// field of every row; any other value is left to EncodeAnyOverZeros.
 [[gnu::always_inline]] inline bool EncodeFieldOverZeros(uint8_t type, const Value& v, unsigned char* p, int len,
                                                         int decimals) {
-  switch (type) {
-    case 0x01: case 0x18:
-      if (const std::string* chars = v.Chars()) {
-        std::memcpy(p, chars->data(), std::min(chars->size(), size_t(len)));
-        return type == 0x01 && v.kind() == Value::Kind::Text && TextReadsAs(*chars, len);
-      }
-      break;
-    case 0x03: case 0x04: case 0x16:
-      // In the width the type has.
-      if (v.kind() == Value::Kind::Integer) {
-        if (type == 0x03 && len == 2) {
-          if (const int written = EncodeShortOverZeros(v, p); written >= 0) return written;
-          break;
-        }
-        const int64_t i = v.AsInteger();
-        if (type != 0x03 && len == 4 && i <= 2147483647 && i >= -2147483647) {
-          stored::EncodeInt(p, 4, i);
-          return stored::Be32At(p) != 0;
-        }
-      }
-      break;
-    case 0x05: case 0x06:
-      if (v.kind() == Value::Kind::Float || v.kind() == Value::Kind::Integer) {
-        stored::EncodeDouble(p, v.AsFloat());
-        return v.kind() == Value::Kind::Float && stored::Be64At(p) != 0;
-      }
-      break;
-    default:
-      break;
-  }
+  if (const int written = EncodeHeld(HeldWayOf(type, len), v, p, len); written >= 0) return written;
   return EncodeAnyOverZeros(type, v, p, len, decimals);
 }
 

@@ -72,7 +72,11 @@ void ParadoxTable::Load() {
     offsets_.push_back(off);
     lengths_.push_back(RawFieldLength(h_.types[i], h_.sizes[i]));
     if (IsBlobType(h_.types[i])) hasBlobs_ = true;
-    else slots_.push_back({int(i), off, lengths_.back(), d.decimals, h_.types[i]});
+    else
+      // The way a value of its kind is written inline; an auto-increment
+      // field's values move the table's counter (EncodeSlot).
+      slots_.push_back({int(i), off, lengths_.back(), d.decimals, h_.types[i],
+                        h_.types[i] == 0x16 ? HeldWay::None : HeldWayOf(h_.types[i], lengths_.back())});
     off += lengths_.back();
     if (int(i) < keyFieldCount_) keyLength_ = off;
   }
@@ -599,13 +603,12 @@ std::string ParadoxTable::EncodeRow(const Record& row, bool forInsert) {
       }
       continue;
     }
-    // A short integer (most fields of the rows) inline; any other value out
-    // of line.
-    if (f->type == 0x03 && f->length == 2) {
-      if (const int written = EncodeShortOverZeros(v, p + f->offset); written >= 0) {
-        asGiven = asGiven && written;
-        continue;
-      }
+    // A text, an integer or a number given as its field holds it (nearly
+    // every field of the rows) inline; any other value, and any value of an
+    // auto-increment field (which moves the table's counter), out of line.
+    if (const int written = EncodeHeld(f->held, v, p + f->offset, f->length); written >= 0) {
+      asGiven = asGiven && written;
+      continue;
     }
     asGiven = EncodeSlot(*f, v, p) && asGiven;
   }

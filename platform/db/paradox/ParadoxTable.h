@@ -309,6 +309,7 @@ class ParadoxTable final : public TableFile {
     int length = 0;
     int decimals = 0;
     uint8_t type = 0;
+    HeldWay held = HeldWay::None;
   };
   std::vector<Slot> slots_;
   std::vector<Block> blocks_;

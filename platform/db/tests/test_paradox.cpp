@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 
+#include "../paradox/ParadoxFormat.h"
 #include "TestTables.h"
 #include "db/Errors.h"
 #include "db/KeyOrder.h"
@@ -536,6 +537,92 @@ TEST(ParadoxTable, TheRowLastStoredIsKnownAsGivenWhereItReadsSo) {
     }
   }
   EXPECT_EQ(t->RecordCount(), count);
+}
+
+// A row is stored as each of its fields would be written alone, whatever way
+// the row's writer takes for a value: for every fixed-size type a list of
+// values (blanks, the edges of each width, negative zero, texts of the
+// field's length, longer and empty, values of other kinds converted) gives
+// the bytes the writer of any value gives; a value a field cannot hold is
+// refused with that writer's reason, naming the field, and nothing is stored.
+TEST(ParadoxTable, ARowIsStoredAsItsFieldsWrittenOneByOne) {
+  rtl::test::TempDir dir;
+  const std::vector<FieldDef> fields = {
+      F("A", FieldType::Alpha, 5), F("S", FieldType::Short),     F("L", FieldType::Long),
+      F("N", FieldType::Number),   F("M", FieldType::Currency),  F("D", FieldType::Date),
+      F("B", FieldType::Logical),  F("T", FieldType::Time),      F("TS", FieldType::Timestamp),
+      F("C", FieldType::BCD, 0, 2), F("Y", FieldType::Bytes, 3), F("I", FieldType::AutoInc)};
+  auto t = TableFile::Create(dir.File("pole.db"), fields);
+  const Value none;
+  const double allOnes = std::bit_cast<double>(~uint64_t(0));
+  // The values of each field; row r takes value r of each list (the last
+  // one where a list is shorter).
+  const std::vector<std::vector<Value>> values = {
+      {none, Value::Text("abcde"), Value::Text("abcdef"), Value::Text(""), Value::Text("a"),
+       Value::Text(dbtest::Czech().substr(0, 5)), Value::Bytes("xy"), Value::Int(-12), Value::Float(2.5),
+       Value::Text(std::string("a\0b", 3))},
+      {none, Value::Int(0), Value::Int(32767), Value::Int(-32767), Value::Int(1), Value::Int(-1), Value::Float(5),
+       Value::Float(-2.6), Value::Text("12"), Value::Text(" "), Value::Bool(true)},
+      {none, Value::Int(0), Value::Int(2147483647), Value::Int(-2147483647), Value::Int(-1), Value::Float(1e9),
+       Value::Text("-7"), Value::Bool(false)},
+      {none, Value::Float(0), Value::Float(-0.0), Value::Float(1e308), Value::Float(-1e-308), Value::Float(allOnes),
+       Value::Int(3), Value::Int(-(int64_t(1) << 53)), Value::Text("2,5"), Value::Text("")},
+      {none, Value::Float(-12.34), Value::Int(7), Value::Float(-0.0)},
+      {none, Value::Date(0), Value::Date(-693593), Value::Date(2958465), Value::Date(45000.75), Value::Int(3),
+       Value::DateTime(10.5)},
+      {none, Value::Bool(true), Value::Bool(false), Value::Int(0), Value::Int(2), Value::Text("T")},
+      {none, Value::Time(0), Value::Time(0.5), Value::Time(0.99999999)},
+      {none, Value::DateTime(0), Value::DateTime(45000.5), Value::Date(1)},
+      {none, Value::Float(0), Value::Float(-1.25), Value::Float(12345678.99), Value::Int(-5)},
+      {none, Value::Bytes("abc"), Value::Bytes("abcd"), Value::Bytes(std::string("\0\0\1", 3)), Value::Text("z")},
+      {Value::Int(1), Value::Int(2147483647), Value::Int(5)}};
+  // Rows of blanks but for one value its field cannot hold.
+  const std::vector<std::pair<size_t, Value>> refused = {
+      {1, Value::Int(32768)},      {1, Value::Int(-32768)}, {1, Value::Text("x")},   {2, Value::Int(2147483648)},
+      {2, Value::Int(-2147483648)}, {3, Value::Bytes("b")},  {5, Value::Date(-693594)}, {5, Value::Date(2958466)},
+      {6, Value::Text("snad")},     {9, Value::Float(1e40)}};
+  std::vector<Record> rows;
+  for (size_t r = 0; r < 11; ++r) {
+    Record row;
+    for (const auto& list : values) row.push_back(list[std::min(r, list.size() - 1)]);
+    rows.push_back(row);
+  }
+  for (const auto& [field, v] : refused) {
+    Record row(fields.size());
+    row[field] = v;
+    row.back() = Value::Int(9);
+    rows.push_back(row);
+  }
+  Record read;
+  std::string raw;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    // The bytes and the refusal of the fields one by one.
+    std::string expected;
+    std::string reason;
+    for (size_t f = 0; f < fields.size() && reason.empty(); ++f) {
+      const uint8_t type = paradox::RawType(fields[f].type);
+      const int length = paradox::RawFieldLength(type, paradox::RawSize(fields[f], "pole.db"));
+      std::string bytes(size_t(length), '\0');
+      try {
+        paradox::EncodeAnyOverZeros(type, rows[r][f], reinterpret_cast<unsigned char*>(bytes.data()), length,
+                                    fields[f].decimals);
+      } catch (const EConvertError& e) {
+        reason = e.Message() + ": " + fields[f].name + ".";
+      }
+      expected += bytes;
+    }
+    const int64_t count = t->RecordCount();
+    try {
+      const int64_t pos = t->Insert(rows[r]);
+      EXPECT_EQ(reason, "") << "row " << r;
+      t->ReadIntoKeeping(pos, read, raw);
+      EXPECT_EQ(raw, expected) << "row " << r;
+    } catch (const EDatabaseError& e) {
+      EXPECT_EQ(e.Message().substr(0, reason.size()), reason) << "row " << r << ": " << e.Message();
+      EXPECT_NE(reason, "") << "row " << r << ": " << e.Message();
+      EXPECT_EQ(t->RecordCount(), count);
+    }
+  }
 }
 
 TEST(ParadoxTable, SmallMemosShareChunksAndFreedMemoSpaceIsReused) {
