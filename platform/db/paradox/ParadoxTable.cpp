@@ -686,11 +686,29 @@ int ParadoxTable::CompareKey(const unsigned char* rec, const std::string& newRec
 
 int ParadoxTable::CompareKeyRaw(const unsigned char* rec, const unsigned char* n) const {
   // Key fields of fixed widths one after another from the record's start:
-  // their bytes taken together sort as the fields do one by one.
+  // their bytes taken together sort as the fields do one by one. A key is
+  // a few bytes: compared here in words read big-endian (which order as
+  // their bytes do), without a call.
   if (keyAsBytes_) {
-    const int c = std::memcmp(rec, n, size_t(keyLength_));
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    size_t k = 0;
+    const size_t length = size_t(keyLength_);
+    for (; k + 8 <= length; k += 8) {
+      const uint64_t a = stored::Be64At(rec + k), b = stored::Be64At(n + k);
+      if (a != b) return a < b ? -1 : 1;
+    }
+    if (k + 4 <= length) {
+      const uint32_t a = stored::Be32At(rec + k), b = stored::Be32At(n + k);
+      if (a != b) return a < b ? -1 : 1;
+      k += 4;
+    }
+    for (; k < length; ++k)
+      if (rec[k] != n[k]) return rec[k] < n[k] ? -1 : 1;
+    return 0;
   }
+  return CompareKeyFields(rec, n);
+}
+
+int ParadoxTable::CompareKeyFields(const unsigned char* rec, const unsigned char* n) const {
   for (int i = 0; i < keyFieldCount_; ++i) {
     int off = offsets_[size_t(i)], len = lengths_[size_t(i)];
     uint8_t t = h_.types[size_t(i)];

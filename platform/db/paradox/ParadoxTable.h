@@ -239,6 +239,8 @@ class ParadoxTable final : public TableFile {
   void FreeBlobs(const unsigned char* rec);
   int CompareKey(const unsigned char* rec, const std::string& newRec) const;
   int CompareKeyRaw(const unsigned char* a, const unsigned char* b) const;
+  // The same field by field (a key of Czech-ordered texts).
+  [[gnu::noinline]] int CompareKeyFields(const unsigned char* a, const unsigned char* b) const;
   void BuildSecondary(Secondary& s);
   void EnsureSecondaries();
   std::string SecondaryRecord(const Secondary& s, const unsigned char* rec, uint16_t block) const;

@@ -141,6 +141,33 @@ TEST(ParadoxTable, KeepsKeyOrderAcrossBlockSplitsUpdatesAndDeletes) {
   EXPECT_TRUE(std::filesystem::exists(dir.File("klic.PX")) || std::filesystem::exists(dir.File("klic.px")));
 }
 
+// Keys compared by their bytes order as the bytes do, whatever their length
+// and wherever they first differ: keys of every length from 1 to 17 bytes,
+// each differing from the others in one byte (below and above 0x80),
+// inserted out of order into blocks that split, are read in byte order; an
+// equal key is a key violation.
+TEST(ParadoxTable, KeysOfEveryLengthOrderAsTheirBytes) {
+  rtl::test::TempDir dir;
+  CreateOptions o = dbtest::Keyed(1);
+  o.blockSizeKB = 1;
+  for (int length = 1; length <= 17; ++length) {
+    auto t = TableFile::Create(dir.File("k" + std::to_string(length) + ".db"),
+                               {F("K", FieldType::Alpha, length), F("N", FieldType::Alpha, 60)}, o);
+    std::vector<std::string> keys;
+    for (int at = 0; at < length; ++at)
+      for (int c : {0x01, 0x41, 0x7F, 0x80, 0xFF}) {
+        std::string k(size_t(length), 'M');
+        k[size_t(at)] = char(c);
+        keys.push_back(k);
+      }
+    for (size_t i = 0; i < keys.size(); ++i) t->Insert({Value::Text(keys[(i * 37) % keys.size()]), Value::Text("r")});
+    EXPECT_THROW(t->Insert({Value::Text(keys[keys.size() / 2])}), EKeyViolation) << length;
+    std::sort(keys.begin(), keys.end());
+    ASSERT_EQ(t->RecordCount(), int64_t(keys.size())) << length;
+    for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(t->Get(int64_t(i), 0).AsText(), keys[i]) << length << " " << i;
+  }
+}
+
 // Rows coming and going anywhere in a table of small blocks: every row read
 // by its place, and every place a write returns, is the place the keys give
 // (rows inserted after the row written last, keys changed within their
