@@ -879,6 +879,10 @@ int64_t ParadoxTable::InsertRaw(int64_t pos, const std::string& rec) {
   // Only the blocks after this one start further on.
   StartsChangeFrom(bi + 1);
   Recount();
+  // The row is found where it went (the row just stored is read next, mostly).
+  lastBlock_ = bi;
+  lastFirst_ = starts_[bi];
+  lastEnd_ = starts_[bi] + int64_t(Rows(b));
   NoteRowChange(starts_[bi] + int64_t(ri), true);
   return starts_[bi] + int64_t(ri);
 }
