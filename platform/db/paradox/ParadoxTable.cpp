@@ -1094,9 +1094,13 @@ void ParadoxTable::Flush() {
   // Blob data before the rows that point to it: an interrupted flush leaves
   // the rows on disk pointing to blobs that are still there.
   mb_.Flush();
-  // One block's bytes as written, every byte set for each block.
+  // One block's bytes as written, every byte set for each block: after its
+  // rows, the zeros that are not there already.
   std::string& buf = blockBuf_;
-  buf.resize(blockSize_);
+  if (buf.size() != blockSize_) {
+    buf.assign(blockSize_, '\0');
+    blockBufZeroFrom_ = 0;
+  }
   auto writeBlock = [&](size_t i) {
     Block& b = blocks_[i];
     const size_t size = b.data.size();
@@ -1104,8 +1108,12 @@ void ParadoxTable::Flush() {
     PutLe16(buf, 0, i + 1 < blocks_.size() ? blocks_[i + 1].number : 0);
     PutLe16(buf, 2, i > 0 ? blocks_[i - 1].number : 0);
     PutLe16(buf, 4, uint32_t(int(size) - recSize_) & 0xffff);
-    std::memset(buf.data() + 6 + size, 0, blockSize_ - 6 - size);
-    if (key_) EncryptDataBlock(reinterpret_cast<unsigned char*>(buf.data()), key_, blockSize_, b.number);
+    if (6 + size < blockBufZeroFrom_) std::memset(buf.data() + 6 + size, 0, blockBufZeroFrom_ - 6 - size);
+    blockBufZeroFrom_ = 6 + size;
+    if (key_) {
+      EncryptDataBlock(reinterpret_cast<unsigned char*>(buf.data()), key_, blockSize_, b.number);
+      blockBufZeroFrom_ = blockSize_;
+    }
     file_.WriteAt(uint64_t(h_.headerSize) + uint64_t(b.number - 1) * blockSize_, buf.data(), buf.size());
     b.dirty = false;
     b.fresh = false;
@@ -1151,7 +1159,11 @@ void ParadoxTable::Flush() {
     uint16_t next = (it != free_.end() && it != free_.begin()) ? *(it - 1) : 0;
     PutLe16(buf, 0, next);
     PutLe16(buf, 4, uint32_t(-recSize_) & 0xffff);
-    if (key_) EncryptDataBlock(reinterpret_cast<unsigned char*>(buf.data()), key_, blockSize_, n);
+    blockBufZeroFrom_ = 6;
+    if (key_) {
+      EncryptDataBlock(reinterpret_cast<unsigned char*>(buf.data()), key_, blockSize_, n);
+      blockBufZeroFrom_ = blockSize_;
+    }
     file_.WriteAt(uint64_t(h_.headerSize) + uint64_t(n - 1) * blockSize_, buf.data(), buf.size());
   }
   freeDirty_.clear();

@@ -351,6 +351,8 @@ class ParadoxTable final : public TableFile {
   // Room a flush reuses: a block's bytes, the blocks to write (after the
   // flush, the blocks it wrote).
   std::string blockBuf_;
+  // blockBuf_ holds zeros from here to its end.
+  size_t blockBufZeroFrom_ = 0;
   std::vector<size_t> dirtyBlocks_;
   // Whether the last flush ended at change count flushedAt_ (FlushWritten
   // lets blocks go only after it).
