@@ -72,7 +72,7 @@ int64_t KeyOrder::Count() const {
   return int64_t(rows_.size());
 }
 
-int64_t KeyOrder::RowAt(int64_t i) const {
+int64_t KeyOrder::RowInOrder(int64_t i) const {
   if (def_.primary) {
     if (i < 0 || i >= table_.RecordCount()) throw std::out_of_range("KeyOrder::RowAt");
     return i;
@@ -94,6 +94,10 @@ int KeyOrder::CompareRow(int64_t pos, const std::vector<Value>& key) const {
     int c = paradox_->CompareKeyAt(pos, def_.fields, key, n, def_.caseInsensitive);
     return def_.descending ? -c : c;
   }
+  return CompareValuesAt(pos, key, n);
+}
+
+int KeyOrder::CompareValuesAt(int64_t pos, const std::vector<Value>& key, size_t n) const {
   for (size_t k = 0; k < n; ++k) {
     int f = def_.fields[k];
     int c = table_.CompareField(f, table_.Get(pos, f), key[k], def_.caseInsensitive);

@@ -22,8 +22,12 @@ class KeyOrder {
   KeyOrder(const TableFile& table, int index);
 
   int64_t Count() const;
-  // Table position of the i-th row in index order.
-  int64_t RowAt(int64_t i) const;
+  // Table position of the i-th row in index order: in the primary index's
+  // order (the table's own) the place itself, told inline.
+  int64_t RowAt(int64_t i) const {
+    if (def_.primary && i >= 0 && i < table_.RecordCount()) return i;
+    return RowInOrder(i);
+  }
   // Index-order place of a table position; -1 when not found.
   int64_t PlaceOf(int64_t pos) const;
 
@@ -46,6 +50,10 @@ class KeyOrder {
 
  private:
   void Refresh() const;
+  // RowAt of any other place or order.
+  int64_t RowInOrder(int64_t i) const;
+  // CompareRow of the first `n` fields, each read as a value.
+  [[gnu::noinline]] int CompareValuesAt(int64_t pos, const std::vector<Value>& key, size_t n) const;
   // Brings the order up to the table's changes without sorting; false when it cannot.
   bool Follow() const;
   const TableFile& table_;
