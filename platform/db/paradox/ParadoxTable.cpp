@@ -920,7 +920,7 @@ int64_t ParadoxTable::Insert(const Record& row) {
   if (dup) throw EKeyViolation("Key violation.\nTable: " + path_);
   CheckRoomFor(pos);
   ReadyToChange(pos);
-  StoreBlobs(row, rec, nullptr);
+  if (hasBlobs_) StoreBlobs(row, rec, nullptr);
   const int64_t at = InsertRaw(pos, rec);
   NoteWritten(at, std::move(rec), row);
   return at;
@@ -934,11 +934,12 @@ int64_t ParadoxTable::Update(int64_t pos, const Record& row) {
   const auto* o = reinterpret_cast<const unsigned char*>(replaced_.data());
   if (keyFieldCount_ == 0 || CompareKey(o, rec) == 0 || KeyStaysAt(pos, rec)) {
     ReadyToChange(pos);
-    StoreBlobs(row, rec, o);
+    if (hasBlobs_) StoreBlobs(row, rec, o);
     size_t bi, ri;
     Locate(pos, bi, ri);
     SecondaryRemove(o);
-    Hold(bi).data.replace(ri * size_t(recSize_), size_t(recSize_), rec);
+    // The same size in the same place.
+    std::memcpy(Hold(bi).data.data() + ri * size_t(recSize_), rec.data(), size_t(recSize_));
     blocks_[bi].dirty = true;
     SecondaryInsert(reinterpret_cast<const unsigned char*>(rec.data()), blocks_[bi].number);
     MarkChanged();
@@ -954,7 +955,7 @@ int64_t ParadoxTable::Update(int64_t pos, const Record& row) {
   CheckRoomFor(target);
   ReadyToChange(pos);
   ReadyToChange(target);
-  StoreBlobs(row, rec, o);
+  if (hasBlobs_) StoreBlobs(row, rec, o);
   RemoveRaw(pos);
   // The rows after the one removed come one place sooner.
   const int64_t at = InsertRaw(target > pos ? target - 1 : target, rec);
