@@ -1508,6 +1508,8 @@ std::unique_ptr<ActiveSave> StartJournal(const std::string& directory, const std
   ::unlinkat(dirFd, fresh.c_str(), 0);
   rtl::SyncDescriptor(dirFd);
   save->startEnd = save->divisionStart = save->end;
+  // Saves taken in that name the directory as this one does are of its folder.
+  save->sameDirectories.insert(directory);
   return save;
 }
 
