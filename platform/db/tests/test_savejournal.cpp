@@ -975,7 +975,7 @@ TEST(SaveJournal, ARoutinesDivisionTakesTheBytesItOverwritesAsTheFileHoldsThem) 
   enum class Between {
     Nothing,
     AWriteMadeAtOnce,       // a division writes without holding its writes
-    ACutAndAWritePastIt,    // a division's held cut, and a held write past it
+    ACutAndAGrowth,         // a division's held cut, and the file grown again with zeros
     AWriteOutsideTheDivisions,
     AFailedHold,            // a division's first hold made, its second failing: put back
     TheFileReplaced,        // a division writes the file whole
@@ -988,7 +988,7 @@ TEST(SaveJournal, ARoutinesDivisionTakesTheBytesItOverwritesAsTheFileHoldsThem) 
   for (size_t at : {10, 2000, 4000}) first[at] = 'a';
   std::string last = first;
   last[3000] = 'z';
-  for (Between between : {Between::Nothing, Between::AWriteMadeAtOnce, Between::ACutAndAWritePastIt,
+  for (Between between : {Between::Nothing, Between::AWriteMadeAtOnce, Between::ACutAndAGrowth,
                           Between::AWriteOutsideTheDivisions, Between::AFailedHold, Between::TheFileReplaced,
                           Between::SomeoneElsesWrite, Between::SomeoneElsesGrowth}) {
     for (bool commit : {false, true}) {
@@ -1021,11 +1021,11 @@ TEST(SaveJournal, ARoutinesDivisionTakesTheBytesItOverwritesAsTheFileHoldsThem) 
                       save.Commit();
                       break;
                     }
-                    case Between::ACutAndAWritePastIt: {
+                    case Between::ACutAndAGrowth: {
                       TSaveJournal save(dir.Path(), "oddělení 2");
                       detail::HeldWrites hold;
                       f.Truncate(100);
-                      f.WriteAt(2000, "past the cut", 12);
+                      f.Truncate(before.size());
                       hold.Write();
                       save.Commit();
                       break;
