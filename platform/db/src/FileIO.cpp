@@ -388,6 +388,7 @@ void HeldWrites::Write() {
   for (const auto& [path, o] : open)
     if (o.own) ::close(o.fd);
   if (failed) throw EDatabaseError("Cannot write table.\nTable: " + failed->shown);
+  JournalWritesMade();
 }
 
 bool PutInPlace(const std::string& nativeNew, const std::string& nativeTarget) {

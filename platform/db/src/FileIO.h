@@ -120,6 +120,10 @@ void DropHeldJournal();
 // The held records as WriteHeldJournal appended them; they stay until the
 // next hold starts, so the held writes are made from them.
 const char* HeldJournalRecords();
+// Every write of the hold was made as asked for: the files hold the bytes
+// of the writes (a routine's next division takes the bytes its writes
+// overwrite there from them).
+void JournalWritesMade();
 // Marks the journal as touched, where it has to be, just before a held
 // write is made.
 void JournalTimeBeforeWrite();

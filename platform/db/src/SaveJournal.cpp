@@ -68,6 +68,7 @@
 #include <limits.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -702,6 +703,48 @@ bool Replay(const JournalSave& j, RecordSum sum, int fd, int dirFd, TJournalWrit
 // Stretches of a file, [begin, end), in order.
 using Stretches = std::vector<std::pair<uint64_t, uint64_t>>;
 
+// Bytes a file holds at some places, as writes made one after another left
+// them: each write's place and where its bytes lie in `bytes`.
+class WrittenBytes {
+ public:
+  bool Empty() const { return parts_.empty(); }
+  void Clear() {
+    parts_.clear();
+    bytes_.clear();
+  }
+  void Add(uint64_t offset, const char* data, size_t size) {
+    parts_.push_back({offset, bytes_.size(), size});
+    bytes_.append(data, size);
+  }
+  // The bytes at [offset, offset + size) when one write put them all there
+  // and none after it changed any of them; nullptr otherwise.
+  const char* Find(uint64_t offset, size_t size) const {
+    for (auto p = parts_.rbegin(); p != parts_.rend(); ++p) {
+      if (offset >= p->offset + p->size || p->offset >= offset + size) continue;
+      if (offset < p->offset || offset + size > p->offset + p->size) return nullptr;
+      return bytes_.data() + p->at + (offset - p->offset);
+    }
+    return nullptr;
+  }
+  void Swap(WrittenBytes& other) {
+    parts_.swap(other.parts_);
+    bytes_.swap(other.bytes_);
+  }
+
+ private:
+  struct Part {
+    uint64_t offset;
+    size_t at;
+    size_t size;
+  };
+  std::vector<Part> parts_;
+  std::string bytes_;
+};
+
+bool Later(const timespec& a, const timespec& b) {
+  return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+}
+
 // The save under way in the process, or the routine whose journal it is.
 struct ActiveSave {
   std::string journalPath;
@@ -771,6 +814,23 @@ struct ActiveSave {
     // Written since the tables last reached the disk: the commit (the
     // routine's checkpoint) flushes it.
     bool changed = false;
+    // In a routine, what the file holds where the last hold of the writes
+    // that wrote it wrote (its writes, all made through `fd`): a later
+    // division's write there takes the bytes it overwrites from here
+    // (ReadBefore), not from the file. Let go whenever the file may hold
+    // anything else there (ForgetWritten): a write made at once, a cut, the
+    // file replaced, renamed or removed, its descriptor let go, a write of
+    // the save failed, the division put back; and when the next division
+    // finds the file at another size than the writes left it, or changed
+    // after they were made.
+    WrittenBytes written;
+    timespec writtenMade{};  // when those writes were made
+    // The writes of the hold under way (`nextHold`; 0: none), which take the
+    // place of `written` once made; a hold that changes the file otherwise
+    // (`forgotten` its number) leaves none.
+    WrittenBytes next;
+    uint64_t nextHold = 0;
+    uint64_t forgotten = 0;
   };
   std::unordered_map<std::string, Touched> files;  // by name
   std::vector<std::string> order;                  // names by first touch
@@ -783,6 +843,10 @@ struct ActiveSave {
   bool entriesChanged = false;
   // When the journal's time was last set (by a write or a touch).
   std::chrono::steady_clock::time_point touched;
+  // The holds of writes, numbered from 1 (HoldJournalSyncs), and the files
+  // the one under way (or the last) writes (Touched::next).
+  uint64_t hold = 0;
+  std::vector<Touched*> heldFiles;
   ~ActiveSave() {
     for (auto& [name, t] : files)
       if (t.fd >= 0) ::close(t.fd);
@@ -903,6 +967,18 @@ const std::string& NameInFolder(ActiveSave& s, const std::string& nativePath) {
   return s.names.emplace(nativePath, name).first->second;
 }
 
+// The file may hold other bytes than its writes of the routine left it:
+// its before-images are read from the file again.
+void ForgetWritten(ActiveSave& s, ActiveSave::Touched& t) {
+  t.written.Clear();
+  t.nextHold = 0;
+  t.forgotten = s.hold;
+}
+
+void ForgetAllWritten(ActiveSave& s) {
+  for (auto& [name, t] : s.files) ForgetWritten(s, t);
+}
+
 // The file as the save (the division) found it; its record joins `records`
 // the first time. A file that stands there is opened for the save at once
 // (SaveDescriptor): what the descriptor shows is the one look the save
@@ -929,6 +1005,11 @@ ActiveSave::Touched& Touch(ActiveSave& s, std::unordered_map<std::string, Active
   // Not opened for writing (a file that may only be read, or the save holds
   // as many open as it may): looked at by its name.
   if (fd < 0 && entry < 0) entry = EntryKind(s.dirFd, name, &st);
+  // The bytes the routine's writes left where they wrote stand only in a
+  // file of the size they left it at, not changed since they were made.
+  if (it != s.files.end() && !it->second.written.Empty() &&
+      (entry <= 0 || uint64_t(st.st_size) != it->second.end || Later(st.st_ctim, it->second.writtenMade)))
+    ForgetWritten(s, it->second);
   // A file of more names than one: a write would reach the others, which
   // recovery would not put back.
   if (entry > 0 && st.st_nlink > 1) entry = -1;
@@ -969,6 +1050,7 @@ int SaveDescriptor(ActiveSave& s, ActiveSave::Touched& t, const std::string& nam
 }
 
 void DropDescriptorOf(ActiveSave& s, ActiveSave::Touched& t) {
+  ForgetWritten(s, t);
   if (t.fd < 0) return;
   ::close(t.fd);
   t.fd = -1;
@@ -1106,11 +1188,19 @@ constexpr uint64_t kReadAhead = 8192;
 
 // The bytes of the file `name` (open as `fd`) at [offset, offset + size)
 // that a write overwrites, to be compared with it; `got` of them (fewer at
-// the end of the file). While writes are held the file stands as it is
-// until they are made: a read near its start reads the start with it, and
-// a later write of the hold there (a table's header, after its block) takes
-// its bytes from that read.
-const char* ReadBefore(ActiveSave& s, const std::string& name, int fd, uint64_t offset, size_t size, size_t& got) {
+// the end of the file). Where one of the routine's writes of the file put
+// them all, they are taken from those writes (`t.written`, the bytes the
+// file holds there). While writes are held the file stands as it is until
+// they are made: a read near its start reads the start with it, and a later
+// write of the hold there (a table's header, after its block) takes its
+// bytes from that read.
+const char* ReadBefore(ActiveSave& s, const ActiveSave::Touched& t, const std::string& name, int fd, uint64_t offset,
+                       size_t size, size_t& got) {
+  // Bytes the routine's writes left there (the file's descriptor kept).
+  if (const char* written = t.written.Find(offset, size)) {
+    got = size;
+    return written;
+  }
   if (s.holding > 0 && s.aheadName == name && s.aheadDivision == s.division && offset + size <= s.aheadBytes) {
     got = size;
     return s.ahead.data() + offset;
@@ -1139,8 +1229,8 @@ const char* ReadBefore(ActiveSave& s, const std::string& name, int fd, uint64_t 
 // bytes the write puts at `from`: the bytes not kept yet that it leaves as
 // they are need no before-image (nor, in a routine, an after-image).
 template <class After>
-void Keep(ActiveSave& s, const std::string& nativePath, uint64_t from, uint64_t to, const After& after,
-          const char* written = nullptr) {
+ActiveSave::Touched& Keep(ActiveSave& s, const std::string& nativePath, uint64_t from, uint64_t to, const After& after,
+                          const char* written = nullptr) {
   if (s.committed) Refuse(s, "A save cannot write after its commit.", nativePath);
   const std::string& name = NameInFolder(s, nativePath);
   auto found = s.files.find(name);
@@ -1195,7 +1285,7 @@ void Keep(ActiveSave& s, const std::string& nativePath, uint64_t from, uint64_t 
         if (written) {
           // Read aside and compared with the bytes written: only the
           // stretches that change get a before-image.
-          const char* before = ReadBefore(s, name, fd, piece, want, got);
+          const char* before = ReadBefore(s, t, name, fd, piece, want, got);
           ChangedStretches(before, written + (piece - from), got, s.changed);
           size_t at = 0;
           for (const auto& [c, e] : s.changed) {
@@ -1256,6 +1346,7 @@ void Keep(ActiveSave& s, const std::string& nativePath, uint64_t from, uint64_t 
     else t.kept[++last] = t.kept[k];
   }
   if (!t.kept.empty()) t.kept.resize(last + 1);
+  return t;
 }
 
 void TouchJournalTime(ActiveSave& s) {
@@ -1417,6 +1508,8 @@ std::unique_ptr<ActiveSave> StartJournal(const std::string& directory, const std
   ::unlinkat(dirFd, fresh.c_str(), 0);
   rtl::SyncDescriptor(dirFd);
   save->startEnd = save->divisionStart = save->end;
+  // Saves taken in that name the directory as this one does are of its folder.
+  save->sameDirectories.insert(directory);
   return save;
 }
 
@@ -1430,12 +1523,26 @@ bool JournalBeforeWrite(const std::string& nativePath, uint64_t offset, const ch
   if (!s) return false;
   const bool parts = pieces && s->routine && s->holding > 0;
   if (parts) pieces->clear();
-  Keep(
+  ActiveSave::Touched& t = Keep(
       *s, nativePath, offset, offset + size,
       [&](ActiveSave::Touched& t, std::string& records, const Stretches& same) {
         KeepWritten(t, offset, data, size, records, same, parts ? pieces : nullptr);
       },
       data);
+  // A routine's held write of a file kept open is made after the others of
+  // its hold asked for before it (HeldWrites::Write): once they are all
+  // made, the file holds its bytes (JournalWritesMade). One made at once
+  // leaves the file as no hold's writes say.
+  if (s->routine && (s->holding == 0 || t.fd < 0)) {
+    ForgetWritten(*s, t);
+  } else if (s->routine && t.forgotten != s->hold) {
+    if (t.nextHold != s->hold) {
+      t.next.Clear();
+      t.nextHold = s->hold;
+      s->heldFiles.push_back(&t);
+    }
+    t.next.Add(offset, data, size_t(size));
+  }
   TouchBeforeWrite(*s);
   return parts;
 }
@@ -1448,8 +1555,10 @@ bool JournalBeforeTruncate(const std::string& nativePath, uint64_t newSize) {
   if (s->routine && !s->committed)
     if (const ActiveSave::Touched* t = TouchedOf(*s, nativePath); t && t->division == s->division && t->end == newSize)
       return false;
-  Keep(*s, nativePath, newSize, UINT64_MAX,
-       [&](ActiveSave::Touched& t, std::string& records, const Stretches&) { KeepCut(t, newSize, records); });
+  ActiveSave::Touched& t =
+      Keep(*s, nativePath, newSize, UINT64_MAX,
+           [&](ActiveSave::Touched& t, std::string& records, const Stretches&) { KeepCut(t, newSize, records); });
+  ForgetWritten(*s, t);
   TouchBeforeWrite(*s);
   return true;
 }
@@ -1484,7 +1593,10 @@ void JournalBeforeRename(const std::string& nativeFrom, const std::string& nativ
 bool RoutineSaveUnderWay() { return g_save && g_save->routine && g_save->depth > 0; }
 
 void NoteWriteFailure() {
-  if (g_save) g_save->failed = true;
+  if (!g_save) return;
+  g_save->failed = true;
+  // A write cut short may have left anything in its file.
+  ForgetAllWritten(*g_save);
 }
 
 bool SaveUnderWay() { return g_save && g_save->depth > 0; }
@@ -1496,6 +1608,8 @@ void HoldJournalSyncs() {
   if (g_save->holding++ == 0) {
     g_save->held.clear();
     g_save->aheadName.clear();
+    ++g_save->hold;
+    g_save->heldFiles.clear();
   }
 }
 
@@ -1516,6 +1630,21 @@ const char* HeldJournalRecords() { return g_save ? g_save->held.data() : nullptr
 void DropHeldJournal() {
   if (!g_save || g_save->holding == 0) return;
   if (--g_save->holding == 0) g_save->held.clear();
+}
+
+void JournalWritesMade() {
+  if (!g_save) return;
+  ActiveSave& s = *g_save;
+  if (s.heldFiles.empty()) return;
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  for (ActiveSave::Touched* t : s.heldFiles) {
+    if (t->nextHold != s.hold) continue;
+    t->written.Swap(t->next);
+    t->writtenMade = now;
+    t->nextHold = 0;
+  }
+  s.heldFiles.clear();
 }
 
 void JournalTimeBeforeWrite() {
@@ -1658,6 +1787,7 @@ void TSaveJournal::RollBack() {
     // journal; the divisions before it stay.
     ActiveSave& s = *g_save;
     bool ok = true;
+    ForgetAllWritten(s);
     if (s.end > s.divisionStart) {
       const ParsedJournal j = ParseJournal(s.fd, s.dirFd, s.folder, s.divisionStart);
       TJournalWrites writes(s.fd, false);

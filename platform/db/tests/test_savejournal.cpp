@@ -963,3 +963,127 @@ TEST(SaveJournal, ARoutinesHeldWritesLeaveTheFileAsTheyWereAskedFor) {
     }
   }
 }
+
+// A routine's division writes over the bytes the division before it wrote,
+// after the file was written in other ways in between (or not at all): the
+// division put back leaves the file as it stood when the division began,
+// and one committed as its write leaves it, whatever the file held there.
+// The write of the last division is that of the first with one byte
+// changed, so that a division that took the file for what the first left
+// would find the bytes written in between unchanged.
+TEST(SaveJournal, ARoutinesDivisionTakesTheBytesItOverwritesAsTheFileHoldsThem) {
+  enum class Between {
+    Nothing,
+    AWriteMadeAtOnce,       // a division writes without holding its writes
+    ACutAndAGrowth,         // a division's held cut, and the file grown again with zeros
+    AWriteOutsideTheDivisions,
+    AFailedHold,            // a division's first hold made, its second failing: put back
+    TheFileReplaced,        // a division writes the file whole
+    SomeoneElsesWrite,      // another program writes the file in place, a moment later
+    SomeoneElsesGrowth,     // another program writes the file and makes it longer, at once
+  };
+  std::string before(16384, '\0');
+  for (size_t i = 0; i < before.size(); ++i) before[i] = char('A' + i % 23);
+  std::string first = before.substr(0, 4096);
+  for (size_t at : {10, 2000, 4000}) first[at] = 'a';
+  std::string last = first;
+  last[3000] = 'z';
+  for (Between between : {Between::Nothing, Between::AWriteMadeAtOnce, Between::ACutAndAGrowth,
+                          Between::AWriteOutsideTheDivisions, Between::AFailedHold, Between::TheFileReplaced,
+                          Between::SomeoneElsesWrite, Between::SomeoneElsesGrowth}) {
+    for (bool commit : {false, true}) {
+      SCOPED_TRACE(std::to_string(int(between)) + (commit ? ", committed" : ", put back"));
+      rtl::test::TempDir dir;
+      const std::string path = dir.File("A.DB");
+      dir.Write("A.DB", before);
+      rtl::test::TempDir scratch;
+      const std::string found = scratch.File("found");
+      ASSERT_EQ(rtl::test::InChildProcess([&] {
+                  TSaveRoutine routine(dir.Path(), "kopie");
+                  detail::LockedFile f;
+                  OpenMode mode = OpenMode::Exclusive;
+                  f.Open(path, "A", mode);
+                  auto held = [&](uint64_t offset, const std::string& bytes) {
+                    detail::HeldWrites hold;
+                    f.WriteAt(offset, bytes.data(), bytes.size());
+                    hold.Write();
+                  };
+                  {
+                    TSaveJournal save(dir.Path(), "oddělení 1");
+                    held(0, first);
+                    save.Commit();
+                  }
+                  switch (between) {
+                    case Between::Nothing: break;
+                    case Between::AWriteMadeAtOnce: {
+                      TSaveJournal save(dir.Path(), "oddělení 2");
+                      f.WriteAt(100, "at once", 7);
+                      save.Commit();
+                      break;
+                    }
+                    case Between::ACutAndAGrowth: {
+                      TSaveJournal save(dir.Path(), "oddělení 2");
+                      detail::HeldWrites hold;
+                      f.Truncate(100);
+                      f.Truncate(before.size());
+                      hold.Write();
+                      save.Commit();
+                      break;
+                    }
+                    case Between::AWriteOutsideTheDivisions: f.WriteAt(100, "outside", 7); break;
+                    case Between::AFailedHold: {
+                      TSaveJournal save(dir.Path(), "oddělení 2");
+                      held(0, std::string(4096, 'f'));
+                      FailFirstWriteOf("A.DB", WriteFailure::Once);
+                      try {
+                        held(8192, std::string(100, 'g'));
+                      } catch (const EDatabaseError&) {
+                      }
+                      break;  // the division is put back
+                    }
+                    case Between::TheFileReplaced: {
+                      TSaveJournal save(dir.Path(), "oddělení 2");
+                      detail::HeldWrites hold;
+                      if (!detail::WriteWhole(path, std::string(8192, 'w'))) return 2;
+                      hold.Write();
+                      save.Commit();
+                      break;
+                    }
+                    case Between::SomeoneElsesWrite:
+                    case Between::SomeoneElsesGrowth: {
+                      if (between == Between::SomeoneElsesWrite) ::usleep(50'000);
+                      std::fstream other(path, std::ios::binary | std::ios::in | std::ios::out);
+                      other.seekp(100);
+                      other << "someone else";
+                      if (between == Between::SomeoneElsesGrowth) {
+                        other.seekp(0, std::ios::end);
+                        other << "more";
+                      }
+                      if (!other.flush()) return 2;
+                      break;
+                    }
+                  }
+                  // The file as the last division finds it.
+                  std::ifstream in(path, std::ios::binary);
+                  std::ofstream(found, std::ios::binary)
+                      << std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+                  {
+                    TSaveJournal save(dir.Path(), "oddělení 3");
+                    held(0, last);
+                    if (commit) save.Commit();
+                  }
+                  routine.End();
+                  return 0;
+                }),
+                0);
+      std::string want = scratch.Read("found");
+      ASSERT_NE(want.substr(0, 4096), last);
+      if (commit) {
+        if (want.size() < last.size()) want.resize(last.size(), '\0');
+        want.replace(0, last.size(), last);
+      }
+      EXPECT_EQ(FirstDifference(dir.Read("A.DB"), want), std::string::npos);
+      EXPECT_FALSE(fs::exists(dir.File(kSaveJournalName)));
+    }
+  }
+}
