@@ -109,12 +109,17 @@ void TDataSet::DataEvent(TDataEvent event, TField* field) {
   bool controls = disableCount_ == 0;
   if (!controls) changedWhileDisabled_ = true;
   // Most data sets have no data source or one: nothing to copy and look up
-  // again (several are told out of line).
+  // again (several are told out of line). A source that has no one to tell
+  // of the event is not called.
   if (sources_.empty()) return;
-  if (sources_.size() == 1) return sources_.front()->Notify(event, field, controls);
+  if (sources_.size() == 1) {
+    if (TDataSource* s = sources_.front(); s->Hears(event)) s->Notify(event, field, controls);
+    return;
+  }
   [&]() __attribute__((noinline)) {
     for (TDataSource* s : detail::TListCopy<TDataSource*>(sources_))
-      if (std::find(sources_.begin(), sources_.end(), s) != sources_.end()) s->Notify(event, field, controls);
+      if (std::find(sources_.begin(), sources_.end(), s) != sources_.end() && s->Hears(event))
+        s->Notify(event, field, controls);
   }();
 }
 
