@@ -232,6 +232,7 @@ void TDataSet::BindFields() {
   for (int k = 0; k < 3; ++k) {
     keys_[k].assign(size_t(f.FieldCount()), Value());
     keySet_[k].assign(size_t(f.FieldCount()), false);
+    keyReach_[k] = 0;
   }
   calc_.assign(fields_.size(), Value());
   FieldsChanged();
@@ -868,7 +869,7 @@ void TDataSet::SetFieldValue(TField& field, const Value& v) {
   const FieldDef& def = File()->Fields()[size_t(field.column_)];
   if (state_ == dsSetKey) {
     detail::ToColumnInto(def, v, field.FieldName, keys_[keyWhich_][size_t(field.column_)]);
-    keySet_[keyWhich_][size_t(field.column_)] = true;
+    KeySetAt(keyWhich_, size_t(field.column_));
     return;
   }
   if (state_ != dsEdit && state_ != dsInsert)
@@ -1501,11 +1502,13 @@ void TDataSet::BeginKeyEdit(int which, bool clear) {
   }
   keyWhich_ = which;
   if (clear) {
-    // A null key value is already cleared: only the others are cleared,
-    // in place.
-    for (Value& v : keys_[which])
-      if (!v.IsNull()) v.SetNull();
-    std::fill(keySet_[which].begin(), keySet_[which].end(), false);
+    // Only the values before the reach can have been set: of those, a null
+    // one is already cleared, the others are cleared in place.
+    const size_t reach = keyReach_[which];
+    for (size_t c = 0; c < reach; ++c)
+      if (Value& v = keys_[which][c]; !v.IsNull()) v.SetNull();
+    std::fill_n(keySet_[which].begin(), reach, false);
+    keyReach_[which] = 0;
   }
   SetState(dsSetKey);
 }
@@ -1566,7 +1569,7 @@ bool TDataSet::FindKey(const std::vector<Value>& keyValues) {
   for (size_t i = 0; i < keyValues.size() && i < size_t(indexFieldLimit_); ++i) {
     const FieldDef& def = File()->Fields()[size_t(cols[i])];
     detail::ToColumnInto(def, keyValues[i], def.name, keys_[0][size_t(cols[i])]);
-    keySet_[0][size_t(cols[i])] = true;
+    KeySetAt(0, size_t(cols[i]));
   }
   return GotoKey();
 }
@@ -1577,7 +1580,7 @@ void TDataSet::FindNearest(const std::vector<Value>& keyValues) {
   for (size_t i = 0; i < keyValues.size() && i < size_t(indexFieldLimit_); ++i) {
     const FieldDef& def = File()->Fields()[size_t(cols[i])];
     detail::ToColumnInto(def, keyValues[i], def.name, keys_[0][size_t(cols[i])]);
-    keySet_[0][size_t(cols[i])] = true;
+    KeySetAt(0, size_t(cols[i]));
   }
   GotoNearest();
 }
@@ -1645,7 +1648,7 @@ void TDataSet::SetRange(const std::vector<Value>& startValues, const std::vector
       for (size_t i = 0; i < vals.size() && i < size_t(indexFieldLimit_); ++i) {
         const FieldDef& def = File()->Fields()[size_t(cols[i])];
         detail::ToColumnInto(def, vals[i], def.name, keys_[which][size_t(cols[i])]);
-        keySet_[which][size_t(cols[i])] = true;
+        KeySetAt(which, size_t(cols[i]));
       }
     };
     fill(1, startValues);

@@ -378,6 +378,19 @@ TEST(DataSets, KeySearchNearestExactAndLocate) {
   ASSERT_TRUE(t.GotoKey());
   EXPECT_EQ(t.FieldByName("Vazba").AsInteger(), 101);
   EXPECT_EQ(t.FieldByName("N_Druh_vykonu").AsInteger(), 3);
+  // SetKey starts an empty key: the values set before are gone, also one of
+  // a column the index does not hold, set in key state as any field is.
+  t.SetKey();
+  t.FieldByName("N_Zkratka_Dreviny").SetAsString("BK");
+  t.FieldByName("N_Druh_vykonu").SetAsInteger(12);
+  t.EditKey();
+  EXPECT_EQ(t.FieldByName("N_Zkratka_Dreviny").AsString(), "BK");
+  t.SetKey();
+  EXPECT_EQ(t.FieldByName("N_Zkratka_Dreviny").AsString(), "");
+  EXPECT_TRUE(t.FieldByName("N_Druh_vykonu").IsNull());
+  t.FieldByName("Vazba").SetAsInteger(101);
+  ASSERT_TRUE(t.GotoKey());
+  EXPECT_EQ(t.FieldByName("N_Druh_vykonu").AsInteger(), 0);
   // Locate searches the values, with case and prefix options.
   EXPECT_FALSE(t.Locate("N_Zkratka_Dreviny", {Value::Text("bk")}));
   EXPECT_TRUE(t.Locate("n_zkratka_dreviny", {Value::Text("bk")}, loCaseInsensitive));

@@ -476,6 +476,11 @@ class TDataSet : public TObject {
   // itself (AppendRecord).
   bool EditUnwatched() const;
   void BeginKeyEdit(int which, bool clear);
+  // Marks the key value of the column in key buffer `which` as set.
+  void KeySetAt(int which, size_t column) {
+    keySet_[which][column] = true;
+    if (column >= keyReach_[which]) keyReach_[which] = column + 1;
+  }
   // Places the cursor on the row just stored at `pos`; `written`, the values
   // stored, become the current row's where the file knows they read back so.
   void PositionAfterChange(int64_t pos, Record* written = nullptr);
@@ -531,8 +536,11 @@ class TDataSet : public TObject {
   int64_t insertReturn_ = -1;
 
   // Key buffers: search key, range start, range end; with the fields set.
+  // No key value at or past a buffer's reach has been set since it was
+  // last cleared (each is null, and not marked set).
   Record keys_[3];
   std::vector<bool> keySet_[3];
+  size_t keyReach_[3] = {0, 0, 0};
   int keyWhich_ = 0;
 
   int disableCount_ = 0;
