@@ -971,25 +971,49 @@ bool TDataSet::RowSetsUnheard(bool& details) const {
   return true;
 }
 
-bool TDataSet::SetUnheardInteger(TField& field, int64_t v, bool details) {
-  if (field.dataSet_ != this || field.OnChange || detail::IsTextType(field.DataType)) return false;
-  const FieldDef* def = InPlaceColumn(field);
-  if (!def || (details && DetailLinksOn(field)) || !StoreWholeNumber(Buffer()[size_t(field.column_)], def->type, v))
+bool TDataSet::SetUnheardInteger(TField& field, int64_t v, const TIntegerSets& sets) {
+  // The row is edited or inserted and its table's columns are known (the
+  // sets' checks of the row): left to check are the field's own (those of
+  // SetAsInteger and InPlaceColumn) and a detail linked on it.
+  if (field.dataSet_ != this || field.OnChange || detail::IsTextType(field.DataType) ||
+      field.FieldKind == fkCalculated || field.ReadOnly || field.column_ < 0)
     return false;
+  // Where the links on the field are not known at the generation, or the
+  // row's values are not its own yet, both are made so first (out of line,
+  // so that the way of most sets calls nothing).
+  if ((sets.details_ && field.linkAt_ != detail::gLinkGeneration.load(std::memory_order_relaxed)) ||
+      bufferFollowsCurrent_) [[unlikely]]
+    return SetUnheardIntegerPrepared(field, v, sets);
+  if (sets.details_ && field.linkedOn_) return false;
+  const size_t column = size_t(field.column_);
+  if (!StoreWholeNumber(buffer_[column], sets.columns_[column].type, v)) return false;
   // As FieldValueSet leaves it where nothing hears the change.
   modified_ = true;
   if (disableCount_ != 0) changedWhileDisabled_ = true;
   return true;
 }
 
-TDataSet::TIntegerSets::TIntegerSets(TDataSet& dataSet) : dataSet_(dataSet) {
+bool TDataSet::SetUnheardIntegerPrepared(TField& field, int64_t v, const TIntegerSets& sets) {
+  if (sets.details_ && DetailLinksOn(field)) return false;
+  Buffer();
+  return SetUnheardInteger(field, v, sets);
+}
+
+TDataSet::TIntegerSets::TIntegerSets(TDataSet& dataSet) : dataSet_(dataSet) { CheckRow(); }
+
+void TDataSet::TIntegerSets::CheckRow() {
   plain_ = dataSet_.RowSetsUnheard(details_);
+  // An edited or inserted row is of an open data set, whose table's columns
+  // stay as they are while the row is set.
+  const TableFile* file = plain_ ? dataSet_.File() : nullptr;
+  plain_ = file != nullptr;
+  columns_ = file ? file->Fields().data() : nullptr;
 }
 
 void TDataSet::TIntegerSets::SetOtherwise(TField& field, int64_t v) {
   field.SetAsInteger(v);
   // Whatever its handlers did, the next set checks the row afresh.
-  plain_ = dataSet_.RowSetsUnheard(details_);
+  CheckRow();
 }
 
 bool TDataSet::SetFieldNumber(TField& field, double v) {

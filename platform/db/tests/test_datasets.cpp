@@ -1205,6 +1205,10 @@ TEST(DataSets, IntegerSetsSetAsSetAsIntegerFieldByField) {
          detail.SetMasterFields("TEXT");
          detail.AfterScroll = [&log](TDataSet&) { log.push_back("detail moved"); };
        }},
+      {"a handler of a field set between others", {1, 2, 3, 4},
+       [](TMemTable& m, TDataSource&, TMemTable&, std::vector<std::string>& log) {
+         m.FieldByName("S").OnChange = [&log](TField& f) { log.push_back("change " + f.FieldName + " " + f.AsString()); };
+       }},
       {"a handler that adds a control", {1, 2, 3, 4},
        [](TMemTable& m, TDataSource& ds, TMemTable&, std::vector<std::string>& log) {
          m.FieldByName("S").OnChange = [&ds, &log](TField&) {

@@ -273,14 +273,19 @@ class TDataSet : public TObject {
     TIntegerSets& operator=(const TIntegerSets&) = delete;
     // As field.SetAsInteger(v).
     void Set(TField& field, int64_t v) {
-      if (!plain_ || !dataSet_.SetUnheardInteger(field, v, details_)) SetOtherwise(field, v);
+      if (!plain_ || !dataSet_.SetUnheardInteger(field, v, *this)) SetOtherwise(field, v);
     }
 
    private:
+    friend class TDataSet;
     void SetOtherwise(TField& field, int64_t v);
+    // The checks that hold for the whole row, made afresh.
+    void CheckRow();
     TDataSet& dataSet_;
     bool plain_ = false;
     bool details_ = false;  // the sources have details
+    // The columns of the data set's table, while plain_.
+    const FieldDef* columns_ = nullptr;
   };
   // Lets the controls bound to the data set write what is typed into their fields.
   void UpdateRecord();
@@ -471,7 +476,11 @@ class TDataSet : public TObject {
   // A whole number set straight into the field's column (TIntegerSets),
   // the row left changed as FieldValueSet leaves it where nothing hears the
   // change; false (nothing done) for a field or value that SetAsInteger sets.
-  bool SetUnheardInteger(TField& field, int64_t v, bool details);
+  // The row's checks are those `sets` made for it.
+  bool SetUnheardInteger(TField& field, int64_t v, const TIntegerSets& sets);
+  // SetUnheardInteger once the links on the field are known and the row's
+  // values are its own (Buffer).
+  [[gnu::noinline]] bool SetUnheardIntegerPrepared(TField& field, int64_t v, const TIntegerSets& sets);
   // Whether an edit of the data set is seen by nothing but the data set
   // itself (AppendRecord).
   bool EditUnwatched() const;
