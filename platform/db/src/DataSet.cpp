@@ -1646,6 +1646,7 @@ void TDataSet::ApplyRange() {
   // The keys are written over the range's values, in the room they had.
   IndexKeyInto(keys_[1], AssignedKeyLength(1), rangeStart_);
   IndexKeyInto(keys_[2], AssignedKeyLength(2), rangeEnd_);
+  linkRange_ = false;
   rangeOn_ = true;
   viewAt_ = ~uint64_t(0);
   seenChanges_ = ~uint64_t(0);
@@ -1761,6 +1762,7 @@ void TDataSet::SetLinkRange() {
   if (key.size() > size_t(indexFieldLimit_)) key.resize(size_t(indexFieldLimit_));
   rangeStart_ = key;
   rangeEnd_ = std::move(key);
+  linkRange_ = true;
   rangeOn_ = true;
   linked_ = true;
 }
@@ -1794,7 +1796,7 @@ void TDataSet::MasterChanged() {
       row = master->RowValues();
       for (size_t i = 0; i < found.size(); ++i) {
         const Value& v = valueOf(*found[i]);
-        same = same && (i >= n || (v == rangeStart_[i] && v == rangeEnd_[i]));
+        same = same && (i >= n || (v == rangeStart_[i] && (linkRange_ || v == rangeEnd_[i])));
       }
       fields = &found;
     } catch (const Exception&) {
@@ -1815,6 +1817,7 @@ void TDataSet::MasterChanged() {
         rangeStart_[i] = v;
         rangeEnd_[i] = v;
       }
+      linkRange_ = true;
       viewAt_ = ~uint64_t(0);
       LinkRangeChanged();
       return;

@@ -1459,6 +1459,22 @@ TEST(DataSets, ARangeOnADetailLeftBehindByItsMasterShowsTheRangeAndItsDetailFoll
   ExpectUnwatchedSeesAsWatched(run, {"d1b:11 g1:1", "moved", "d1b:20 g1:5", "d2b:10 g2:1"});
 }
 
+// A range set on a detail over as many fields as the link, from the master's
+// value to another, is not the link's: the master's next change of its data
+// gives the detail the link's range again, even on the same row.
+TEST(DataSets, ARangeOfTheLinksLengthOnADetailGivesWayToTheLink) {
+  ThreeLevels t;
+  t.d.SetRange({Value::Int(1)}, {Value::Int(7)});
+  EXPECT_EQ(t.d.RecordCount(), 5);
+  t.m.Refresh();
+  EXPECT_EQ(t.d.RecordCount(), 2);
+  t.d.SetRange({Value::Int(1)}, {Value::Int(1)});
+  t.m.Refresh();
+  EXPECT_EQ(t.d.RecordCount(), 2);
+  t.m.Next();
+  EXPECT_EQ(t.Seen(), "d1b:20 g1:5");
+}
+
 // A database of the name standing for the folder.
 static void NameDatabase(TDatabase& database, const std::string& name, const std::string& folder) {
   database.SetDatabaseName(name);

@@ -512,6 +512,9 @@ class TDataSet : public TObject {
   // The view: places [lo_, hi_) of the order; the range is kept as keys.
   bool rangeOn_ = false;
   std::vector<Value> rangeStart_, rangeEnd_;
+  // The range's start and end hold the same values, the link's, as the link
+  // set them (no ApplyRange since).
+  bool linkRange_ = false;
   bool linked_ = false;
   mutable bool linkPending_ = false;  // the move to the first row of a changed range is still to come
   mutable bool linkStale_ = false;    // this data set's or a master's move may still be to come
