@@ -800,6 +800,9 @@ void TDataSet::ReadCurrent() const {
     }
     KnowCurrentAt(place_);
   } else {
+    // No row: the room of its values goes to the edit buffer (not read while
+    // the values follow current_), where the next new row takes it.
+    if (buffer_.size() < current_.size()) buffer_.swap(current_);
     current_.clear();
     knownAt_ = ~uint64_t(0);
   }
