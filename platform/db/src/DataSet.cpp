@@ -109,12 +109,17 @@ void TDataSet::DataEvent(TDataEvent event, TField* field) {
   bool controls = disableCount_ == 0;
   if (!controls) changedWhileDisabled_ = true;
   // Most data sets have no data source or one: nothing to copy and look up
-  // again (several are told out of line).
+  // again (several are told out of line). A source that has no one to tell
+  // of the event is not called.
   if (sources_.empty()) return;
-  if (sources_.size() == 1) return sources_.front()->Notify(event, field, controls);
+  if (sources_.size() == 1) {
+    if (TDataSource* s = sources_.front(); s->Hears(event)) s->Notify(event, field, controls);
+    return;
+  }
   [&]() __attribute__((noinline)) {
     for (TDataSource* s : detail::TListCopy<TDataSource*>(sources_))
-      if (std::find(sources_.begin(), sources_.end(), s) != sources_.end()) s->Notify(event, field, controls);
+      if (std::find(sources_.begin(), sources_.end(), s) != sources_.end() && s->Hears(event))
+        s->Notify(event, field, controls);
   }();
 }
 
@@ -227,6 +232,7 @@ void TDataSet::BindFields() {
   for (int k = 0; k < 3; ++k) {
     keys_[k].assign(size_t(f.FieldCount()), Value());
     keySet_[k].assign(size_t(f.FieldCount()), false);
+    keyReach_[k] = 0;
   }
   calc_.assign(fields_.size(), Value());
   FieldsChanged();
@@ -794,6 +800,9 @@ void TDataSet::ReadCurrent() const {
     }
     KnowCurrentAt(place_);
   } else {
+    // No row: the room of its values goes to the edit buffer (not read while
+    // the values follow current_), where the next new row takes it.
+    if (buffer_.size() < current_.size()) buffer_.swap(current_);
     current_.clear();
     knownAt_ = ~uint64_t(0);
   }
@@ -863,7 +872,7 @@ void TDataSet::SetFieldValue(TField& field, const Value& v) {
   const FieldDef& def = File()->Fields()[size_t(field.column_)];
   if (state_ == dsSetKey) {
     detail::ToColumnInto(def, v, field.FieldName, keys_[keyWhich_][size_t(field.column_)]);
-    keySet_[keyWhich_][size_t(field.column_)] = true;
+    KeySetAt(keyWhich_, size_t(field.column_));
     return;
   }
   if (state_ != dsEdit && state_ != dsInsert)
@@ -965,25 +974,49 @@ bool TDataSet::RowSetsUnheard(bool& details) const {
   return true;
 }
 
-bool TDataSet::SetUnheardInteger(TField& field, int64_t v, bool details) {
-  if (field.dataSet_ != this || field.OnChange || detail::IsTextType(field.DataType)) return false;
-  const FieldDef* def = InPlaceColumn(field);
-  if (!def || (details && DetailLinksOn(field)) || !StoreWholeNumber(Buffer()[size_t(field.column_)], def->type, v))
+bool TDataSet::SetUnheardInteger(TField& field, int64_t v, const TIntegerSets& sets) {
+  // The row is edited or inserted and its table's columns are known (the
+  // sets' checks of the row): left to check are the field's own (those of
+  // SetAsInteger and InPlaceColumn) and a detail linked on it.
+  if (field.dataSet_ != this || field.OnChange || detail::IsTextType(field.DataType) ||
+      field.FieldKind == fkCalculated || field.ReadOnly || field.column_ < 0)
     return false;
+  // Where the links on the field are not known at the generation, or the
+  // row's values are not its own yet, both are made so first (out of line,
+  // so that the way of most sets calls nothing).
+  if ((sets.details_ && field.linkAt_ != detail::gLinkGeneration.load(std::memory_order_relaxed)) ||
+      bufferFollowsCurrent_) [[unlikely]]
+    return SetUnheardIntegerPrepared(field, v, sets);
+  if (sets.details_ && field.linkedOn_) return false;
+  const size_t column = size_t(field.column_);
+  if (!StoreWholeNumber(buffer_[column], sets.columns_[column].type, v)) return false;
   // As FieldValueSet leaves it where nothing hears the change.
   modified_ = true;
   if (disableCount_ != 0) changedWhileDisabled_ = true;
   return true;
 }
 
-TDataSet::TIntegerSets::TIntegerSets(TDataSet& dataSet) : dataSet_(dataSet) {
+bool TDataSet::SetUnheardIntegerPrepared(TField& field, int64_t v, const TIntegerSets& sets) {
+  if (sets.details_ && DetailLinksOn(field)) return false;
+  Buffer();
+  return SetUnheardInteger(field, v, sets);
+}
+
+TDataSet::TIntegerSets::TIntegerSets(TDataSet& dataSet) : dataSet_(dataSet) { CheckRow(); }
+
+void TDataSet::TIntegerSets::CheckRow() {
   plain_ = dataSet_.RowSetsUnheard(details_);
+  // An edited or inserted row is of an open data set, whose table's columns
+  // stay as they are while the row is set.
+  const TableFile* file = plain_ ? dataSet_.File() : nullptr;
+  plain_ = file != nullptr;
+  columns_ = file ? file->Fields().data() : nullptr;
 }
 
 void TDataSet::TIntegerSets::SetOtherwise(TField& field, int64_t v) {
   field.SetAsInteger(v);
   // Whatever its handlers did, the next set checks the row afresh.
-  plain_ = dataSet_.RowSetsUnheard(details_);
+  CheckRow();
 }
 
 bool TDataSet::SetFieldNumber(TField& field, double v) {
@@ -1496,11 +1529,13 @@ void TDataSet::BeginKeyEdit(int which, bool clear) {
   }
   keyWhich_ = which;
   if (clear) {
-    // A null key value is already cleared: only the others are cleared,
-    // in place.
-    for (Value& v : keys_[which])
-      if (!v.IsNull()) v.SetNull();
-    std::fill(keySet_[which].begin(), keySet_[which].end(), false);
+    // Only the values before the reach can have been set: of those, a null
+    // one is already cleared, the others are cleared in place.
+    const size_t reach = keyReach_[which];
+    for (size_t c = 0; c < reach; ++c)
+      if (Value& v = keys_[which][c]; !v.IsNull()) v.SetNull();
+    std::fill_n(keySet_[which].begin(), reach, false);
+    keyReach_[which] = 0;
   }
   SetState(dsSetKey);
 }
@@ -1561,7 +1596,7 @@ bool TDataSet::FindKey(const std::vector<Value>& keyValues) {
   for (size_t i = 0; i < keyValues.size() && i < size_t(indexFieldLimit_); ++i) {
     const FieldDef& def = File()->Fields()[size_t(cols[i])];
     detail::ToColumnInto(def, keyValues[i], def.name, keys_[0][size_t(cols[i])]);
-    keySet_[0][size_t(cols[i])] = true;
+    KeySetAt(0, size_t(cols[i]));
   }
   return GotoKey();
 }
@@ -1572,7 +1607,7 @@ void TDataSet::FindNearest(const std::vector<Value>& keyValues) {
   for (size_t i = 0; i < keyValues.size() && i < size_t(indexFieldLimit_); ++i) {
     const FieldDef& def = File()->Fields()[size_t(cols[i])];
     detail::ToColumnInto(def, keyValues[i], def.name, keys_[0][size_t(cols[i])]);
-    keySet_[0][size_t(cols[i])] = true;
+    KeySetAt(0, size_t(cols[i]));
   }
   GotoNearest();
 }
@@ -1614,6 +1649,7 @@ void TDataSet::ApplyRange() {
   // The keys are written over the range's values, in the room they had.
   IndexKeyInto(keys_[1], AssignedKeyLength(1), rangeStart_);
   IndexKeyInto(keys_[2], AssignedKeyLength(2), rangeEnd_);
+  linkRange_ = false;
   rangeOn_ = true;
   viewAt_ = ~uint64_t(0);
   seenChanges_ = ~uint64_t(0);
@@ -1640,7 +1676,7 @@ void TDataSet::SetRange(const std::vector<Value>& startValues, const std::vector
       for (size_t i = 0; i < vals.size() && i < size_t(indexFieldLimit_); ++i) {
         const FieldDef& def = File()->Fields()[size_t(cols[i])];
         detail::ToColumnInto(def, vals[i], def.name, keys_[which][size_t(cols[i])]);
-        keySet_[which][size_t(cols[i])] = true;
+        KeySetAt(which, size_t(cols[i]));
       }
     };
     fill(1, startValues);
@@ -1729,6 +1765,7 @@ void TDataSet::SetLinkRange() {
   if (key.size() > size_t(indexFieldLimit_)) key.resize(size_t(indexFieldLimit_));
   rangeStart_ = key;
   rangeEnd_ = std::move(key);
+  linkRange_ = true;
   rangeOn_ = true;
   linked_ = true;
 }
@@ -1762,7 +1799,7 @@ void TDataSet::MasterChanged() {
       row = master->RowValues();
       for (size_t i = 0; i < found.size(); ++i) {
         const Value& v = valueOf(*found[i]);
-        same = same && (i >= n || (v == rangeStart_[i] && v == rangeEnd_[i]));
+        same = same && (i >= n || (v == rangeStart_[i] && (linkRange_ || v == rangeEnd_[i])));
       }
       fields = &found;
     } catch (const Exception&) {
@@ -1783,6 +1820,7 @@ void TDataSet::MasterChanged() {
         rangeStart_[i] = v;
         rangeEnd_[i] = v;
       }
+      linkRange_ = true;
       viewAt_ = ~uint64_t(0);
       LinkRangeChanged();
       return;

@@ -51,7 +51,7 @@ void TDataSource::Unsubscribe(int id) {
 
 void TDataSource::Notify(TDataEvent event, TField* field, bool controls) {
   // Details follow their master whether controls are disabled or not.
-  if (event == deDataSetChange || event == deDataSetScroll || event == deRecordChange || event == deFieldChange) {
+  if (DetailsFollow(event)) {
     // A changed field concerns only the details linked on it: mostly none.
     bool follow = !details_.empty();
     if (follow && event == deFieldChange) {

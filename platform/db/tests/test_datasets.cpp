@@ -378,6 +378,19 @@ TEST(DataSets, KeySearchNearestExactAndLocate) {
   ASSERT_TRUE(t.GotoKey());
   EXPECT_EQ(t.FieldByName("Vazba").AsInteger(), 101);
   EXPECT_EQ(t.FieldByName("N_Druh_vykonu").AsInteger(), 3);
+  // SetKey starts an empty key: the values set before are gone, also one of
+  // a column the index does not hold, set in key state as any field is.
+  t.SetKey();
+  t.FieldByName("N_Zkratka_Dreviny").SetAsString("BK");
+  t.FieldByName("N_Druh_vykonu").SetAsInteger(12);
+  t.EditKey();
+  EXPECT_EQ(t.FieldByName("N_Zkratka_Dreviny").AsString(), "BK");
+  t.SetKey();
+  EXPECT_EQ(t.FieldByName("N_Zkratka_Dreviny").AsString(), "");
+  EXPECT_TRUE(t.FieldByName("N_Druh_vykonu").IsNull());
+  t.FieldByName("Vazba").SetAsInteger(101);
+  ASSERT_TRUE(t.GotoKey());
+  EXPECT_EQ(t.FieldByName("N_Druh_vykonu").AsInteger(), 0);
   // Locate searches the values, with case and prefix options.
   EXPECT_FALSE(t.Locate("N_Zkratka_Dreviny", {Value::Text("bk")}));
   EXPECT_TRUE(t.Locate("n_zkratka_dreviny", {Value::Text("bk")}, loCaseInsensitive));
@@ -1192,6 +1205,10 @@ TEST(DataSets, IntegerSetsSetAsSetAsIntegerFieldByField) {
          detail.SetMasterFields("TEXT");
          detail.AfterScroll = [&log](TDataSet&) { log.push_back("detail moved"); };
        }},
+      {"a handler of a field set between others", {1, 2, 3, 4},
+       [](TMemTable& m, TDataSource&, TMemTable&, std::vector<std::string>& log) {
+         m.FieldByName("S").OnChange = [&log](TField& f) { log.push_back("change " + f.FieldName + " " + f.AsString()); };
+       }},
       {"a handler that adds a control", {1, 2, 3, 4},
        [](TMemTable& m, TDataSource& ds, TMemTable&, std::vector<std::string>& log) {
          m.FieldByName("S").OnChange = [&ds, &log](TField&) {
@@ -1440,6 +1457,22 @@ TEST(DataSets, ARangeOnADetailLeftBehindByItsMasterShowsTheRangeAndItsDetailFoll
     return std::pair{seen, heard};
   };
   ExpectUnwatchedSeesAsWatched(run, {"d1b:11 g1:1", "moved", "d1b:20 g1:5", "d2b:10 g2:1"});
+}
+
+// A range set on a detail over as many fields as the link, from the master's
+// value to another, is not the link's: the master's next change of its data
+// gives the detail the link's range again, even on the same row.
+TEST(DataSets, ARangeOfTheLinksLengthOnADetailGivesWayToTheLink) {
+  ThreeLevels t;
+  t.d.SetRange({Value::Int(1)}, {Value::Int(7)});
+  EXPECT_EQ(t.d.RecordCount(), 5);
+  t.m.Refresh();
+  EXPECT_EQ(t.d.RecordCount(), 2);
+  t.d.SetRange({Value::Int(1)}, {Value::Int(1)});
+  t.m.Refresh();
+  EXPECT_EQ(t.d.RecordCount(), 2);
+  t.m.Next();
+  EXPECT_EQ(t.Seen(), "d1b:20 g1:5");
 }
 
 // A database of the name standing for the folder.

@@ -273,14 +273,19 @@ class TDataSet : public TObject {
     TIntegerSets& operator=(const TIntegerSets&) = delete;
     // As field.SetAsInteger(v).
     void Set(TField& field, int64_t v) {
-      if (!plain_ || !dataSet_.SetUnheardInteger(field, v, details_)) SetOtherwise(field, v);
+      if (!plain_ || !dataSet_.SetUnheardInteger(field, v, *this)) SetOtherwise(field, v);
     }
 
    private:
+    friend class TDataSet;
     void SetOtherwise(TField& field, int64_t v);
+    // The checks that hold for the whole row, made afresh.
+    void CheckRow();
     TDataSet& dataSet_;
     bool plain_ = false;
     bool details_ = false;  // the sources have details
+    // The columns of the data set's table, while plain_.
+    const FieldDef* columns_ = nullptr;
   };
   // Lets the controls bound to the data set write what is typed into their fields.
   void UpdateRecord();
@@ -471,11 +476,20 @@ class TDataSet : public TObject {
   // A whole number set straight into the field's column (TIntegerSets),
   // the row left changed as FieldValueSet leaves it where nothing hears the
   // change; false (nothing done) for a field or value that SetAsInteger sets.
-  bool SetUnheardInteger(TField& field, int64_t v, bool details);
+  // The row's checks are those `sets` made for it.
+  bool SetUnheardInteger(TField& field, int64_t v, const TIntegerSets& sets);
+  // SetUnheardInteger once the links on the field are known and the row's
+  // values are its own (Buffer).
+  [[gnu::noinline]] bool SetUnheardIntegerPrepared(TField& field, int64_t v, const TIntegerSets& sets);
   // Whether an edit of the data set is seen by nothing but the data set
   // itself (AppendRecord).
   bool EditUnwatched() const;
   void BeginKeyEdit(int which, bool clear);
+  // Marks the key value of the column in key buffer `which` as set.
+  void KeySetAt(int which, size_t column) {
+    keySet_[which][column] = true;
+    if (column >= keyReach_[which]) keyReach_[which] = column + 1;
+  }
   // Places the cursor on the row just stored at `pos`; `written`, the values
   // stored, become the current row's where the file knows they read back so.
   void PositionAfterChange(int64_t pos, Record* written = nullptr);
@@ -498,6 +512,9 @@ class TDataSet : public TObject {
   // The view: places [lo_, hi_) of the order; the range is kept as keys.
   bool rangeOn_ = false;
   std::vector<Value> rangeStart_, rangeEnd_;
+  // The range's start and end hold the same values, the link's, as the link
+  // set them (no ApplyRange since).
+  bool linkRange_ = false;
   bool linked_ = false;
   mutable bool linkPending_ = false;  // the move to the first row of a changed range is still to come
   mutable bool linkStale_ = false;    // this data set's or a master's move may still be to come
@@ -531,8 +548,11 @@ class TDataSet : public TObject {
   int64_t insertReturn_ = -1;
 
   // Key buffers: search key, range start, range end; with the fields set.
+  // No key value at or past a buffer's reach has been set since it was
+  // last cleared (each is null, and not marked set).
   Record keys_[3];
   std::vector<bool> keySet_[3];
+  size_t keyReach_[3] = {0, 0, 0};
   int keyWhich_ = 0;
 
   int disableCount_ = 0;

@@ -36,6 +36,16 @@ class TDataSource : public TObject {
  private:
   friend class TDataSet;
   void Notify(TDataEvent event, TField* field, bool controls);
+  // The events details follow: changes of the data and moves.
+  static bool DetailsFollow(TDataEvent event) {
+    return event == deDataSetChange || event == deDataSetScroll || event == deRecordChange || event == deFieldChange;
+  }
+  // Whether Notify has anyone to tell of the event: a detail that follows
+  // it, a subscriber or a handler.
+  bool Hears(TDataEvent event) const {
+    return (!details_.empty() && DetailsFollow(event)) || !listeners_.empty() || bool(OnDataChange) ||
+           bool(OnStateChange);
+  }
   // Whether a change of the data reaches anyone here besides the details:
   // a subscriber or the data-change handler.
   bool DataChangeHeard() const { return !listeners_.empty() || bool(OnDataChange); }
