@@ -101,7 +101,7 @@ void TOvr::BindTableEvents() {
 }
 
 void TOvr::FlushAfterPost(db::TDataSet& dataSet) {
-  if (auto* t = dynamic_cast<db::TTable*>(&dataSet)) t->FlushBuffers();
+  rowio::FlushIfTable(dataSet);
 }
 
 void TOvr::PsBeforePost(db::TDataSet& dataSet) {

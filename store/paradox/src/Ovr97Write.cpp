@@ -2,6 +2,7 @@
 // whole divisions, every element appended as a new row linked to its
 // parent's row.
 #include "Ovr97Columns.h"
+#include "Ovr98RowSupport.h"
 #include "db/DeferredFlush.h"
 #include "store/SaveAllOrNothing.h"
 #include "forest/PlanHierarchy.h"
@@ -113,7 +114,7 @@ class TOvr97WriterGuard {
 // has no pending edit to cancel first.
 void PostAndFlush(db::TDataSet& table) {
   table.Post();
-  if (auto* t = dynamic_cast<db::TTable*>(&table)) t->FlushBuffers();
+  rowio::FlushIfTable(table);
 }
 
 // The writer fills each new row before it posts it, once.

@@ -349,7 +349,13 @@ struct TProposalRange {
   std::vector<db::Value> start, end;
 };
 
-using TProposalRanges = std::array<TProposalRange, std::size(kProposalViews)>;
+// The ranges of the views, and the storey's ID field, found once while no
+// data set's fields change (the storey is read from it on every call).
+struct TProposalRanges {
+  std::array<TProposalRange, std::size(kProposalViews)> views;
+  const db::TField* storeyId = nullptr;
+  uint64_t storeyIdAt = 0;  // the structure generation it was found at
+};
 
 // The storey hook: each view not still standing on the current storey's
 // first row of its range is ranged again. One that stands (browsing, on its
@@ -357,10 +363,16 @@ using TProposalRanges = std::array<TProposalRange, std::size(kProposalViews)>;
 // would not change.
 void ApplyMovedProposalRanges(TOvr98& m, const std::shared_ptr<TProposalRanges>& ranges) {
   if (!m.TB_ETAZ.Active()) return;
-  const db::Value storey = m.TB_ETAZ.FieldByName("ID").Value();
+  const uint64_t structure = db::TDataSet::StructureGeneration();
+  if (!ranges->storeyId || ranges->storeyIdAt != structure) {
+    ranges->storeyId = nullptr;
+    ranges->storeyId = &m.TB_ETAZ.FieldByName("ID");
+    ranges->storeyIdAt = structure;
+  }
+  const db::Value storey = ranges->storeyId->Value();
   for (size_t i = 0; i < std::size(kProposalViews); ++i) {
     db::TTable& view = m.*kProposalViews[i].table;
-    TProposalRange& range = (*ranges)[i];
+    TProposalRange& range = ranges->views[i];
     if (!view.Active()) continue;
     // The storey is compared first: a view of another storey is not settled
     // on its link's rows before it is ranged.

@@ -1,6 +1,8 @@
 // The division writer of the 1998 layout: a new division appended whole, and
 // the changes of a loaded division (edited rows rewritten, new rows
 // appended). The columns of each row are written by the row writers.
+#include "Ovr98RowSupport.h"
+
 #include <array>
 #include <functional>
 
@@ -65,7 +67,7 @@ std::vector<E*> ChildrenOf(S* set) {
   std::vector<E*> out;
   if (!set) return out;
   for (TElement* e : set->Prvky())
-    if (auto* x = dynamic_cast<E*>(e)) out.push_back(x);
+    if (auto* x = rowio::CastTo<E>(e)) out.push_back(x);
   return out;
 }
 

@@ -103,7 +103,7 @@ int OccurrenceOfSpeciesRow(TDrevina& d) {
   const std::string key = SpeciesKey(d.DR_ZKR);
   int same = 0, own = 0;
   for (TElement* e : storey->GetDrevinaMN()->Prvky()) {
-    auto* other = dynamic_cast<TDrevina*>(e);
+    auto* other = rowio::CastTo<TDrevina>(e);
     if (!other || SpeciesKey(other->DR_ZKR) != key) continue;
     ++same;
     if (other == &d) own = same;

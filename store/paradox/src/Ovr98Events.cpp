@@ -13,12 +13,15 @@
 
 namespace {
 
-void RoundFieldTo2Decimals(db::TDataSet& ds, const char* name) {
-  if (db::TField* f = ds.FindField(name); f && !f->IsNull()) f->SetAsFloat(RoundTo2Decimals(f->AsFloat()));
+// The columns are found where they were found before (one place for each
+// column a handler asks for).
+void RoundFieldTo2Decimals(db::TDataSet& ds, rowio::TFieldPlace& place, const char* name) {
+  if (db::TField* f = rowio::FindKeptField(place, ds, name); f && !f->IsNull())
+    f->SetAsFloat(RoundTo2Decimals(f->AsFloat()));
 }
 
-bool EmptyText(db::TDataSet& ds, const char* name) {
-  db::TField* f = ds.FindField(name);
+bool EmptyText(db::TDataSet& ds, rowio::TFieldPlace& place, const char* name) {
+  db::TField* f = rowio::FindKeptField(place, ds, name);
   return f && f->AsString().empty();
 }
 
@@ -51,12 +54,15 @@ void TOvr98::BindTableEvents() {
 }
 
 void TOvr98::FlushAfterPost(db::TDataSet& dataSet) {
-  if (auto* t = dynamic_cast<db::TTable*>(&dataSet)) t->FlushBuffers();
+  rowio::FlushIfTable(dataSet);
 }
 
 void TOvr98::PsBeforePost(db::TDataSet& dataSet) {
-  if (EmptyText(dataSet, "PSK")) dataSet.FieldByName("PSK").SetAsString("vv");
-  for (const char* f : {"PSK_P0", "PSK_V", "PSK_P"}) RoundFieldTo2Decimals(dataSet, f);
+  thread_local rowio::TFieldPlace psk, rounded[3];
+  if (EmptyText(dataSet, psk, "PSK")) dataSet.FieldByName("PSK").SetAsString("vv");
+  RoundFieldTo2Decimals(dataSet, rounded[0], "PSK_P0");
+  RoundFieldTo2Decimals(dataSet, rounded[1], "PSK_V");
+  RoundFieldTo2Decimals(dataSet, rounded[2], "PSK_P");
 }
 
 void TOvr98::EtazStoreyEvent(db::TDataSet& dataSet) {
@@ -65,7 +71,9 @@ void TOvr98::EtazStoreyEvent(db::TDataSet& dataSet) {
 }
 
 void TOvr98::EtazBeforePost(db::TDataSet& dataSet) {
-  for (const char* f : {"ETAZ_PP", "ETAZ_PS"}) RoundFieldTo2Decimals(dataSet, f);
+  thread_local rowio::TFieldPlace rounded[2];
+  RoundFieldTo2Decimals(dataSet, rounded[0], "ETAZ_PP");
+  RoundFieldTo2Decimals(dataSet, rounded[1], "ETAZ_PS");
 }
 
 void TOvr98::DrevinaAfterOpen(db::TDataSet&) {
@@ -73,7 +81,8 @@ void TOvr98::DrevinaAfterOpen(db::TDataSet&) {
 }
 
 void TOvr98::DrevinaBeforeInsert(db::TDataSet& dataSet) {
-  if (!dataSet.IsEmpty() && EmptyText(dataSet, "DR_ZKR")) dataSet.Delete();
+  thread_local rowio::TFieldPlace species;
+  if (!dataSet.IsEmpty() && EmptyText(dataSet, species, "DR_ZKR")) dataSet.Delete();
 }
 
 // A species posted in a storey whose view has rows for some of its species,
@@ -96,7 +105,8 @@ void TOvr98::ViewAfterOpen(db::TDataSet&) {
 }
 
 void TOvr98::FinalCutBeforeInsert(db::TDataSet& dataSet) {
-  if (!dataSet.IsEmpty() && EmptyText(dataSet, "N_Zkratka_Dreviny")) dataSet.Delete();
+  thread_local rowio::TFieldPlace species;
+  if (!dataSet.IsEmpty() && EmptyText(dataSet, species, "N_Zkratka_Dreviny")) dataSet.Delete();
 }
 
 void TOvr98::ThinningBeforeInsert(db::TDataSet& dataSet) {
@@ -122,7 +132,8 @@ void TOvr98::ViewAfterPost(db::TDataSet& dataSet) {
 }
 
 void TOvr98::AfforestationBeforePost(db::TDataSet& dataSet) {
-  if (db::TField* area = dataSet.FindField("N_PLOCHA"); area && !area->IsNull())
+  thread_local rowio::TFieldPlace areaPlace;
+  if (db::TField* area = rowio::FindKeptField(areaPlace, dataSet, "N_PLOCHA"); area && !area->IsNull())
     area->SetAsFloat(std::round(area->AsFloat() * 100) / 100);
   rowio::RefuseUnknownAfforestation(dataSet, TB_ODD, TB_DL, TB_Porost, TB_ETAZ);
 }

@@ -101,11 +101,14 @@ void SetFromColumn(TObject& element, db::TField& field, const TPropInfo& p, cons
 // class). Names asked for by the very texts asked for last are the same names
 // (column lists name them by texts that stay as they are).
 struct TColumnPlaces {
+  // The place of an optional column the data set lacked when its fields were
+  // last found: it lacks it still while no data set's fields changed since.
+  static constexpr int kLacked = -2;
   struct Place {
     std::string Column, Property;  // as asked for
     const char* ColumnText = nullptr;
     const char* PropertyText = nullptr;
-    int Field = -1;                // -1: not found yet
+    int Field = -1;                // -1: not found yet; kLacked: an optional column the table lacks
     db::TField* FieldObject = nullptr;
     std::string FieldName;
     int Prop = -1;  // -1: not found yet
@@ -211,9 +214,14 @@ db::TField* FieldAndProperty(TColumnPlaces::Place& place, const TValueColumn& c,
     f = place.FieldObject;
   } else {
     f = table.FindField(c.Column);
-    // No field kept: a column missing now is looked for again on each use.
+    // No field kept: a column missing now is looked for again on each use
+    // after the fields changed.
     place.Field = -1;
-    if (!f && (c.Flags & kOptional)) return nullptr;
+    if (!f && (c.Flags & kOptional)) {
+      place.Field = TColumnPlaces::kLacked;
+      place.FieldObject = nullptr;
+      return nullptr;
+    }
     if (!f) f = &table.FieldByName(c.Column);
     for (int k = 0, n = table.FieldCount(); k < n; ++k)
       if (&table.Fields(k) == f) {
@@ -247,10 +255,15 @@ inline bool KeptPlaceHolds(const TColumnPlaces::Place& place, const TValueColumn
 }
 
 // The column's field and property (FieldAndProperty): those of the place
-// kept for it where it holds (KeptPlaceHolds), found again where not.
+// kept for it where it holds (KeptPlaceHolds), found again where not;
+// nullptr (no property) for an optional column the table lacked when the
+// fields that stand were found.
 inline db::TField* PlacedFieldAndProperty(TColumnPlaces::Place& place, const TValueColumn& c, TObject& element,
                                           db::TDataSet& table, int fieldCount, bool fieldsStand,
                                           const TClassInfo& cls, const TPropInfo*& prop, bool propsStand = false) {
+  if (fieldsStand && place.Field == TColumnPlaces::kLacked && (c.Flags & kOptional) && place.ColumnText == c.Column &&
+      place.PropertyText == c.Property)
+    return nullptr;
   if (!KeptPlaceHolds(place, c, table, fieldCount, cls, fieldsStand, propsStand))
     return FieldAndProperty(place, c, element, table, cls, prop);
   prop = &cls.Props[place.Prop];
@@ -398,8 +411,23 @@ void SetNewProposalValues(db::TDataSet& view, db::TDataSet& storeys, db::TDataSe
   AssignNextID(ids, view, "NAVRH");
 }
 
+db::TField* FindKeptField(TFieldPlace& place, db::TDataSet& table, std::string_view column) {
+  const uint64_t structure = db::TDataSet::StructureGeneration();
+  if (place.FoundAt == structure && place.Table == &table && place.Column == column.data() &&
+      place.ColumnSize == column.size())
+    return place.Found;
+  place.FoundAt = 0;
+  db::TField* f = FieldAtPlace(place.Field, table, column);
+  place.Table = &table;
+  place.Column = column.data();
+  place.ColumnSize = column.size();
+  place.Found = f;
+  place.FoundAt = structure;
+  return f;
+}
+
 db::TField& KeptField(TFieldPlace& place, db::TDataSet& table, std::string_view column) {
-  if (db::TField* f = FieldAtPlace(place.Field, table, column)) return *f;
+  if (db::TField* f = FindKeptField(place, table, column)) return *f;
   return table.FieldByName(column);  // raises for the missing column
 }
 
@@ -684,7 +712,7 @@ void WriteColourTwins(TObecnyLesniPrvek& Element, db::TDataSet& Table, const std
 
 void PostFlushEdit(db::TDataSet& Table) {
   Table.Post();
-  if (auto* t = dynamic_cast<db::TTable*>(&Table)) t->FlushBuffers();
+  rowio::FlushIfTable(Table);
   Table.Edit();
 }
 
@@ -714,7 +742,7 @@ void WriteNoteRows(db::TDataSet& Notes, const std::string& Text, int ColourNumbe
     rowio::KeptField(id, Notes, "ID").SetAsInteger(int64_t(i));
     if (!BezBarev) rowio::KeptField(colour, Notes, "Poznamka_br").SetAsInteger(ColourNumber);
     Notes.Post();
-    if (auto* t = dynamic_cast<db::TTable*>(&Notes)) t->FlushBuffers();
+    rowio::FlushIfTable(Notes);
     Notes.Next();
   }
   // Rows left over from a longer text.
@@ -724,7 +752,7 @@ void WriteNoteRows(db::TDataSet& Notes, const std::string& Text, int ColourNumbe
     else
       Notes.Next();
   }
-  if (auto* t = dynamic_cast<db::TTable*>(&Notes)) t->FlushBuffers();
+  rowio::FlushIfTable(Notes);
   Notes.First();
   if (!Notes.IsEmpty()) Notes.Edit();
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,22 @@
 #include "rtl/Object.h"
 
 namespace rowio {
+
+// Writes the posted changes of the data set to disk now when it is a table
+// (TTable::FlushBuffers); another kind of data set has nothing to flush. A
+// table of that very class is told without a search of the class tree.
+inline void FlushIfTable(db::TDataSet& dataSet) {
+  if (typeid(dataSet) == typeid(db::TTable)) return static_cast<db::TTable&>(dataSet).FlushBuffers();
+  if (auto* t = dynamic_cast<db::TTable*>(&dataSet)) t->FlushBuffers();
+}
+
+// dynamic_cast<T*>(object): an object of class T itself is told without a
+// search of the class tree.
+template <class T, class B>
+T* CastTo(B* object) {
+  if (object && typeid(*object) == typeid(T)) return static_cast<T*>(object);
+  return dynamic_cast<T*>(object);
+}
 
 enum : unsigned {
   kOptional = 1,   // only when the table has the column
@@ -66,11 +83,24 @@ void SetNewProposalValues(db::TDataSet& view, db::TDataSet& storeys, db::TDataSe
 // for; one for each place in the code that asks (any data set).
 struct TFieldPlace {
   int Field = -1;
+  // The field last found for this data set and column text, and the data
+  // sets' structure generation it was found at: while that stands, the
+  // same ask finds the same field.
+  const db::TDataSet* Table = nullptr;
+  const char* Column = nullptr;
+  size_t ColumnSize = 0;
+  db::TField* Found = nullptr;  // nullptr: the data set lacked the column
+  uint64_t FoundAt = 0;         // 0: nothing found yet
 };
 // FieldByName(column), taken from the kept place while the field there bears
 // the column's name as FindField compares names, else found by name and its
-// place kept.
+// place kept. The column is named by a text that stays as it is while the
+// program runs (the field found for it is kept by the text's address while
+// no data set's fields change).
 db::TField& KeptField(TFieldPlace& place, db::TDataSet& table, std::string_view column);
+// FindField(column) as KeptField finds it: nullptr where the data set lacks
+// the column.
+db::TField* FindKeptField(TFieldPlace& place, db::TDataSet& table, std::string_view column);
 // The places of one column in the data sets it is asked for in, for code
 // that asks the same column of many: one kept place for each of a few dozen
 // slots, a data set taking the slot its address picks (a data set meeting

@@ -127,16 +127,25 @@ bool TOvr98::GotoAfforestationRow(TObecnyLesniPrvek& e) {
 
 namespace {
 
+// The text without the blanks and control characters at either end, as
+// rtl::Trim cuts them.
+std::string_view Trimmed(std::string_view text) {
+  size_t b = 0, e = text.size();
+  while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
+  return text.substr(b, e - b);
+}
+
 bool FindProposalOfSpecies(db::TTable& view, const std::string& abbreviation, const char* kind) {
   if (!view.Active()) return false;
-  std::string wanted = rtl::Trim(abbreviation);
+  const std::string_view wanted = Trimmed(abbreviation);
   // The columns named as NAVRH spells them: found without comparing the
   // names letter by letter regardless of case.
   thread_local rowio::TFieldPlace species, kindPlace;
-  for (view.First(); !view.Eof(); view.Next())
-    if (rtl::Trim(rowio::KeptField(species, view, "N_Zkratka_Dreviny").AsString()) == wanted &&
-        rtl::Trim(rowio::KeptField(kindPlace, view, "N_Druh_vykonu").AsString()) == kind)
-      return true;
+  for (view.First(); !view.Eof(); view.Next()) {
+    if (Trimmed(rowio::KeptField(species, view, "N_Zkratka_Dreviny").AsString()) != wanted) continue;
+    if (Trimmed(rowio::KeptField(kindPlace, view, "N_Druh_vykonu").AsString()) == kind) return true;
+  }
   return false;
 }
 

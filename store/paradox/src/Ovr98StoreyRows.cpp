@@ -143,6 +143,24 @@ const std::vector<TColourTwin> kStoreyTwinsLast = {
     {"TBH_P_br", "TBH_P_TAX", true},
     {"ProcentoTBH_br", "ProcentoTBH", true},
 };
+// The twins of a storey row as they are written, in this order: the head,
+// middle, tail and last lists with the columns only some tables have
+// between them.
+const std::vector<TColourTwin>& StoreyTwinsWritten() {
+  static const std::vector<TColourTwin> twins = [] {
+    std::vector<TColourTwin> all = kStoreyTwinsHead;
+    all.push_back({"PODIL_ET_br", "PODIL_ET", true});
+    all.insert(all.end(), kStoreyTwinsMiddle.begin(), kStoreyTwinsMiddle.end());
+    all.push_back({"PROC_HS_br", "PROC_HS", true});
+    all.push_back({"ZAKM_ET_br", "ZAKM", true});
+    all.push_back({"ZAKM_br", "ZAKM", true});
+    all.insert(all.end(), kStoreyTwinsTail.begin(), kStoreyTwinsTail.end());
+    all.push_back({"EtVedle_br", "EtVedle", true});
+    all.insert(all.end(), kStoreyTwinsLast.begin(), kStoreyTwinsLast.end());
+    return all;
+  }();
+  return twins;
+}
 
 // A storey-level value of one view of NAVRH.
 struct TStoreyIntervention {
@@ -409,10 +427,11 @@ void UlozRadekEtaze_DB98(TEtaz* Element, TOvr98& Ovr98, bool BezBarev) {
     rowio::WriteValues(e, t, kStoreyAges);
     // A PROC_HS that could not be added (reported by the upgrade) does not
     // keep the storey's own values from being saved.
-    if (db::TField* f = t.FindField("PROC_HS")) f->SetAsInteger(e.GetPROC_HS());
+    thread_local rowio::TFieldPlace procHs, zakmEtPlace, zakmPlace;
+    if (db::TField* f = rowio::FindKeptField(procHs, t, "PROC_HS")) f->SetAsInteger(e.GetPROC_HS());
     // Into whichever of ZAKM_ET and ZAKM the table has.
-    db::TField* zakmEt = t.FindField("ZAKM_ET");
-    db::TField* zakm = t.FindField("ZAKM");
+    db::TField* zakmEt = rowio::FindKeptField(zakmEtPlace, t, "ZAKM_ET");
+    db::TField* zakm = rowio::FindKeptField(zakmPlace, t, "ZAKM");
     if (zakmEt || !zakm) t.FieldByName("ZAKM_ET").SetAsInteger(e.ZAKM);
     if (zakm) zakm->SetAsInteger(e.ZAKM);
     rowio::WriteValues(e, t, kStoreyMiddle);
@@ -423,16 +442,7 @@ void UlozRadekEtaze_DB98(TEtaz* Element, TOvr98& Ovr98, bool BezBarev) {
     if (Ovr98.VerzeProNarodniPark) rowio::WriteValues(e, t, kStoreyParkStructure);
 
     step = 3;
-    if (!BezBarev) {
-      WriteColourTwins(e, t, kStoreyTwinsHead);
-      WriteColourTwin(e, t, {"PODIL_ET_br", "PODIL_ET", true});
-      WriteColourTwins(e, t, kStoreyTwinsMiddle);
-      WriteColourTwin(e, t, {"PROC_HS_br", "PROC_HS", true});
-      for (const char* c : {"ZAKM_ET_br", "ZAKM_br"}) WriteColourTwin(e, t, {c, "ZAKM", true});
-      WriteColourTwins(e, t, kStoreyTwinsTail);
-      WriteColourTwin(e, t, {"EtVedle_br", "EtVedle", true});
-      WriteColourTwins(e, t, kStoreyTwinsLast);
-    }
+    if (!BezBarev) WriteColourTwins(e, t, StoreyTwinsWritten());
     PostFlushEdit(t);
 
     step = 4;

@@ -4,7 +4,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <cstring>
 
 #include "db/Table.h"
 #include "db/TableFile.h"
@@ -15,10 +18,6 @@
 #include "rtl/Text.h"
 
 namespace {
-
-void FlushIfTable(db::TDataSet& ds) {
-  if (auto* t = dynamic_cast<db::TTable*>(&ds)) t->FlushBuffers();
-}
 
 // The copy of a table in the working folder, with the extension given.
 std::string ExeDirCopy(const std::string& tablePath, const std::string& ext) {
@@ -79,27 +78,65 @@ void THeldIds::Finish() {
   }
 }
 
-double THeldIds::Next(const std::string& key) {
-  auto found = counters_.find(key);
-  if (found == counters_.end()) {
-    GoToCounter(ids_, key);
-    found = counters_.emplace(key, TCounter{ids_.FieldByName("ID").AsFloat(), false}).first;
+double THeldIds::Next(std::string_view key) {
+  uint64_t packed = 0;
+  std::memcpy(&packed, key.data(), std::min(key.size(), sizeof packed));
+  TCounter* counter = nullptr;
+  for (const TKnown& k : known_)
+    if (k.Key == packed && k.Size == key.size()) {
+      counter = k.Counter;
+      break;
+    }
+  if (!counter) {
+    const std::string name(key);
+    auto found = counters_.find(name);
+    if (found == counters_.end()) {
+      GoToCounter(ids_, name);
+      found = counters_.emplace(name, TCounter{ids_.FieldByName("ID").AsFloat(), false}).first;
+    }
+    counter = &found->second;
+    if (key.size() <= sizeof packed) known_.push_back({packed, key.size(), counter});
   }
-  found->second.Value += 1;
-  found->second.Moved = true;
-  return found->second.Value;
+  counter->Value += 1;
+  counter->Moved = true;
+  return counter->Value;
 }
 
-double TakeNextID(db::TTable& idTable, const std::string& tableName) {
-  const std::string key = tableName.substr(0, 8);
+double TakeNextID(db::TTable& idTable, std::string_view tableName) {
+  const std::string_view key = tableName.substr(0, 8);
   if (THeldIds* held = HolderOf(idTable)) return held->Next(key);
-  GoToCounter(idTable, key);
+  GoToCounter(idTable, std::string(key));
   const double next = idTable.FieldByName("ID").AsFloat() + 1;
   StoreCounter(idTable, next);
   return next;
 }
 
 namespace {
+
+// What a column of a table file is to the conditions below.
+enum class TKeyColumn : uint8_t { Other, Link, Id };  // Link: VAZBA
+
+// The kinds of the file's columns, by column: worked out once for each file
+// object, whose columns stay as they were when it was opened (its indexes
+// may change, and are read on every use).
+const std::vector<TKeyColumn>& KeyColumnsOf(const db::TableFile& file) {
+  struct TKept {
+    uint64_t Serial = 0;
+    std::vector<TKeyColumn> Kinds;
+  };
+  thread_local std::array<TKept, 64> kept;
+  TKept& k = kept[file.Serial() % kept.size()];
+  if (k.Serial != file.Serial() || k.Kinds.size() != file.Fields().size()) {
+    k.Serial = 0;
+    k.Kinds.clear();
+    for (const db::FieldDef& f : file.Fields())
+      k.Kinds.push_back(rtl::SameText(f.name, "VAZBA") ? TKeyColumn::Link
+                        : rtl::SameText(f.name, "ID")  ? TKeyColumn::Id
+                                                       : TKeyColumn::Other);
+    k.Serial = file.Serial();
+  }
+  return k.Kinds;
+}
 
 // True when the table has a primary key and every index of it orders the rows
 // by VAZBA and ID alone: a new row then sits in the same place, in the table
@@ -108,11 +145,10 @@ namespace {
 bool OrderedByLinkAndId(const db::TDataSet& table) {
   const db::TableFile* file = table.File();
   if (!file || file->KeyFieldCount() <= 0) return false;
+  const std::vector<TKeyColumn>& kinds = KeyColumnsOf(*file);
   for (const db::IndexDef& index : file->Indexes())
-    for (int f : index.fields) {
-      const std::string& name = file->Fields()[size_t(f)].name;
-      if (!rtl::SameText(name, "VAZBA") && !rtl::SameText(name, "ID")) return false;
-    }
+    for (int f : index.fields)
+      if (kinds[size_t(f)] == TKeyColumn::Other) return false;
   return true;
 }
 
@@ -123,7 +159,7 @@ bool OrderedByLinkAndId(const db::TDataSet& table) {
 // it would be filled in place there.
 bool AfterEveryRow(db::TDataSet& dataSet) {
   const db::TableFile* file = dataSet.File();
-  if (!file || file->KeyFieldCount() <= 0 || !rtl::SameText(file->Fields()[0].name, "VAZBA")) return false;
+  if (!file || file->KeyFieldCount() <= 0 || KeyColumnsOf(*file)[0] != TKeyColumn::Link) return false;
   thread_local rowio::TFieldPlaces links;
   const db::Value link = rowio::KeptField(links, dataSet, "VAZBA").Value();
   if (link.IsNull()) return false;
@@ -139,11 +175,11 @@ bool AfterEveryRow(db::TDataSet& dataSet) {
 bool IndexedByFilledColumns(const db::TDataSet& dataSet) {
   const db::TableFile* file = dataSet.File();
   if (!file || file->KeyFieldCount() <= 0) return false;
+  const std::vector<TKeyColumn>& kinds = KeyColumnsOf(*file);
   for (const db::IndexDef& index : file->Indexes())
     for (int f : index.fields) {
-      const std::string& name = file->Fields()[size_t(f)].name;
-      if (rtl::SameText(name, "ID")) continue;
-      const db::TField* field = dataSet.FindField(name);
+      if (kinds[size_t(f)] == TKeyColumn::Id) continue;
+      const db::TField* field = dataSet.FindField(file->Fields()[size_t(f)].name);
       if (!field || field->IsNull()) return false;
     }
   return true;
@@ -151,7 +187,7 @@ bool IndexedByFilledColumns(const db::TDataSet& dataSet) {
 
 }  // namespace
 
-bool GiveNextIDUnposted(db::TTable& idTable, db::TDataSet& dataSet, const std::string& tableName, bool filledFirst) {
+bool GiveNextIDUnposted(db::TTable& idTable, db::TDataSet& dataSet, std::string_view tableName, bool filledFirst) {
   if (!OrderedByLinkAndId(dataSet) &&
       !(filledFirst && (AfterEveryRow(dataSet) || IndexedByFilledColumns(dataSet))))
     return false;
@@ -161,13 +197,13 @@ bool GiveNextIDUnposted(db::TTable& idTable, db::TDataSet& dataSet, const std::s
   return true;
 }
 
-void AssignNextID(db::TTable& idTable, db::TDataSet& dataSet, const std::string& tableName) {
+void AssignNextID(db::TTable& idTable, db::TDataSet& dataSet, std::string_view tableName) {
   const double next = TakeNextID(idTable, tableName);
   if (dataSet.State() != db::dsEdit && dataSet.State() != db::dsInsert) dataSet.Edit();
   thread_local rowio::TFieldPlaces ids;
   rowio::KeptField(ids, dataSet, "ID").SetAsFloat(next);
   dataSet.Post();
-  FlushIfTable(dataSet);
+  rowio::FlushIfTable(dataSet);
   if (dataSet.IsEmpty())
     rtl::ShowMessage("Po přidání ID nejsou v tabulce \"" + dataSet.Name + " žádné řádky.");
 }

@@ -1345,6 +1345,57 @@ TEST(Ovr98RowIO, WriteValuesSetsARowAsEachColumnSetInTurnWhoeverWatches) {
   }
 }
 
+// An optional column the table lacks is not looked for again while no data
+// set's fields change; once they change, the column the table has by then is
+// written and read. A field kept for one place of the code serves the data
+// set it was found in, and one the data set lacks is found once it has it.
+TEST(Ovr98RowIO, ColumnsLackedAreFoundOnceTheFieldsChange) {
+  static const std::vector<rowio::TValueColumn> kColumns = {{"P", "ZAL_P"}, {"DR_P", "ZAL_DR_P", rowio::kOptional}};
+  TZalesneni z;
+  SetProp(z, "ZAL_P", 2.5);
+  SetProp(z, "ZAL_DR_P", int64_t(30));
+  db::TMemTable m;
+  m.FieldDefs.Add("ID", db::ftInteger);
+  m.FieldDefs.Add("P", db::ftFloat);
+  m.IndexDefs.Add("", "ID", db::ixPrimary);
+  auto rowWritten = [&](int id) {
+    m.Open();
+    m.Append();
+    m.FieldByName("ID").SetAsInteger(id);
+    for (int round = 0; round < 2; ++round) rowio::WriteValues(z, m, kColumns);
+    m.Post();
+    TZalesneni read;
+    for (int round = 0; round < 2; ++round) rowio::ReadValues(read, m, kColumns);
+    EXPECT_EQ(m.FieldByName("P").AsFloat(), 2.5);
+    m.Close();
+    return read.ZAL_DR_P;
+  };
+  EXPECT_EQ(rowWritten(1), 0);
+  m.FieldDefs.Add("DR_P", db::ftSmallint);
+  m.CreateTable();
+  EXPECT_EQ(rowWritten(2), 30);
+
+  db::TMemTable a, b;
+  for (db::TMemTable* t : {&a, &b}) {
+    t->FieldDefs.Add("ID", db::ftInteger);
+    if (t == &a) t->FieldDefs.Add("X", db::ftInteger);
+    t->Open();
+  }
+  rowio::TFieldPlace place;
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(rowio::FindKeptField(place, a, "X"), &a.FieldByName("X"));
+    EXPECT_EQ(rowio::FindKeptField(place, b, "X"), nullptr);
+    EXPECT_THROW(rowio::KeptField(place, b, "X"), db::EDatabaseError);
+    EXPECT_EQ(&rowio::KeptField(place, a, "x"), &a.FieldByName("X"));
+  }
+  b.Close();
+  b.FieldDefs.Add("X", db::ftInteger);
+  b.CreateTable();
+  b.Open();
+  EXPECT_EQ(rowio::FindKeptField(place, b, "X"), &b.FieldByName("X"));
+  EXPECT_EQ(rowio::FindKeptField(place, a, "X"), &a.FieldByName("X"));
+}
+
 // WriteColourTwins writes a row's twins as WriteColourTwin writes them one by
 // one: the numbers, and the descriptor left current, for an element without
 // colours, one holding its colours, one with its list made (with a colour

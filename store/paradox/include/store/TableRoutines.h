@@ -2,8 +2,11 @@
 // Table routines shared by the data modules and the forest-unit library: the
 // ID counter, posting a pending row, and the working copy of a table in the
 // program folder on which structure changes run.
+#include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace db {
 class TDataSet;
@@ -15,10 +18,10 @@ class TTable;
 // created with ID 0), stores it in the counter too, posts and flushes both.
 // While a THeldIds of the counter table lives, the counters stay in memory
 // after their first use and ID.DB is written at Finish.
-void AssignNextID(db::TTable& idTable, db::TDataSet& dataSet, const std::string& tableName);
+void AssignNextID(db::TTable& idTable, db::TDataSet& dataSet, std::string_view tableName);
 // The next ID of `tableName` as AssignNextID counts it, taken from the counter
 // (held or stored at once) without touching any row of data.
-double TakeNextID(db::TTable& idTable, const std::string& tableName);
+double TakeNextID(db::TTable& idTable, std::string_view tableName);
 // For a row being inserted into `dataSet` whose table orders its rows by
 // VAZBA and ID alone (its key and every index): gives it the next ID of
 // `tableName` and leaves it unposted, to be posted once when it is filled;
@@ -30,7 +33,7 @@ double TakeNextID(db::TTable& idTable, const std::string& tableName);
 // filled, goes after every row of it; and for a keyed table every column of
 // whose indexes but ID holds a value already: the row, blank or filled, has
 // the same place. False, nothing done, for any other table.
-bool GiveNextIDUnposted(db::TTable& idTable, db::TDataSet& dataSet, const std::string& tableName,
+bool GiveNextIDUnposted(db::TTable& idTable, db::TDataSet& dataSet, std::string_view tableName,
                         bool filledFirst = false);
 
 // The counters of a counter table held while many rows are added at once (a
@@ -51,10 +54,11 @@ class THeldIds {
   THeldIds* Outer() const { return outer_; }
 
  private:
-  friend void AssignNextID(db::TTable&, db::TDataSet&, const std::string&);
-  friend double TakeNextID(db::TTable&, const std::string&);
-  // The counter of `key` moved on by one (read from the table at first use).
-  double Next(const std::string& key);
+  friend void AssignNextID(db::TTable&, db::TDataSet&, std::string_view);
+  friend double TakeNextID(db::TTable&, std::string_view);
+  // The counter of `key` (at most 8 characters) moved on by one (read from
+  // the table at first use).
+  double Next(std::string_view key);
   struct TCounter {
     double Value = 0;
     bool Moved = false;
@@ -62,6 +66,15 @@ class THeldIds {
   db::TTable& ids_;
   THeldIds* outer_;
   std::map<std::string, TCounter> counters_;
+  // The counters used so far, by their keys' characters packed into a
+  // number (a counter stays where it is in the map): found again without a
+  // search of the map.
+  struct TKnown {
+    uint64_t Key;
+    size_t Size;
+    TCounter* Counter;
+  };
+  std::vector<TKnown> known_;
 };
 // Posts the data set when it is being edited or inserted into.
 void PostIfEditing(db::TDataSet& dataSet);
