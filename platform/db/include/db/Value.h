@@ -15,6 +15,21 @@ class Value {
   enum class Kind : uint8_t { Null, Integer, Float, Boolean, Text, Bytes, Date, Time, DateTime };
 
   Value() = default;
+  // A copy takes the text only where there is one: most values copied (a
+  // row's numbers, a range's keys) hold none.
+  Value(const Value& o) : kind_(o.kind_), i_(o.i_), f_(o.f_) {
+    if (!o.s_.empty()) s_ = o.s_;
+  }
+  Value& operator=(const Value& o) {
+    kind_ = o.kind_;
+    i_ = o.i_;
+    f_ = o.f_;
+    if (o.s_.empty()) s_.clear();
+    else s_ = o.s_;
+    return *this;
+  }
+  Value(Value&&) noexcept = default;
+  Value& operator=(Value&&) noexcept = default;
   static Value Int(int64_t v);
   static Value Float(double v);
   static Value Bool(bool v);
