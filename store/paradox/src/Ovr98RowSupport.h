@@ -16,20 +16,18 @@
 
 namespace rowio {
 
-// Writes the posted changes of the data set to disk now when it is a table
-// (TTable::FlushBuffers); another kind of data set has nothing to flush. A
-// table of that very class is told without a search of the class tree.
-inline void FlushIfTable(db::TDataSet& dataSet) {
-  if (typeid(dataSet) == typeid(db::TTable)) return static_cast<db::TTable&>(dataSet).FlushBuffers();
-  if (auto* t = dynamic_cast<db::TTable*>(&dataSet)) t->FlushBuffers();
-}
-
 // dynamic_cast<T*>(object): an object of class T itself is told without a
 // search of the class tree.
 template <class T, class B>
 T* CastTo(B* object) {
   if (object && typeid(*object) == typeid(T)) return static_cast<T*>(object);
   return dynamic_cast<T*>(object);
+}
+
+// Writes the posted changes of the data set to disk now when it is a table
+// (TTable::FlushBuffers); another kind of data set has nothing to flush.
+inline void FlushIfTable(db::TDataSet& dataSet) {
+  if (auto* t = CastTo<db::TTable>(&dataSet)) t->FlushBuffers();
 }
 
 enum : unsigned {
