@@ -138,48 +138,42 @@ const std::vector<TKeyColumn>& KeyColumnsOf(const db::TableFile& file) {
   return k.Kinds;
 }
 
-// True when the table has a primary key and every index of it orders the rows
-// by VAZBA and ID alone: a new row then sits in the same place, in the table
-// and its indexes, whether it is posted blank and filled afterwards or posted
-// once, filled.
-bool OrderedByLinkAndId(const db::TDataSet& table) {
-  const db::TableFile* file = table.File();
-  if (!file || file->KeyFieldCount() <= 0) return false;
-  const std::vector<TKeyColumn>& kinds = KeyColumnsOf(*file);
-  for (const db::IndexDef& index : file->Indexes())
+// True when every index of the keyed table (its columns' kinds given) orders
+// the rows by VAZBA and ID alone: a new row then sits in the same place, in
+// the table and its indexes, whether it is posted blank and filled
+// afterwards or posted once, filled.
+bool OrderedByLinkAndId(const db::TableFile& file, const std::vector<TKeyColumn>& kinds) {
+  for (const db::IndexDef& index : file.Indexes())
     for (int f : index.fields)
       if (kinds[size_t(f)] == TKeyColumn::Other) return false;
   return true;
 }
 
-// True when the table's key is led by VAZBA and every row of it has a lower
-// VAZBA than the row being inserted (or it has no rows): the new row then
-// sorts after every row, whatever else of its key it holds, and stays the
-// last row while no other row is added; posted blank and filled afterwards,
-// it would be filled in place there.
-bool AfterEveryRow(db::TDataSet& dataSet) {
-  const db::TableFile* file = dataSet.File();
-  if (!file || file->KeyFieldCount() <= 0 || KeyColumnsOf(*file)[0] != TKeyColumn::Link) return false;
+// True when the keyed table's key is led by VAZBA and every row of it has a
+// lower VAZBA than the row being inserted (or it has no rows): the new row
+// then sorts after every row, whatever else of its key it holds, and stays
+// the last row while no other row is added; posted blank and filled
+// afterwards, it would be filled in place there.
+bool AfterEveryRow(db::TDataSet& dataSet, const db::TableFile& file, const std::vector<TKeyColumn>& kinds) {
+  if (kinds[0] != TKeyColumn::Link) return false;
   thread_local rowio::TFieldPlaces links;
   const db::Value link = rowio::KeptField(links, dataSet, "VAZBA").Value();
   if (link.IsNull()) return false;
-  const int64_t rows = file->RecordCount();
-  return rows == 0 || file->CompareField(0, file->Get(rows - 1, 0), link) < 0;
+  const int64_t rows = file.RecordCount();
+  return rows == 0 || file.CompareField(0, file.Get(rows - 1, 0), link) < 0;
 }
 
-// True when the table has a primary key and every column of every index of
-// it but ID holds a value in the row being inserted: with the ID given, the
-// new row's place in the table and its indexes is then fixed, and stays so
-// while the writer keeps those values and adds no other row first; posted
-// blank and filled afterwards, it would be filled in place there.
-bool IndexedByFilledColumns(const db::TDataSet& dataSet) {
-  const db::TableFile* file = dataSet.File();
-  if (!file || file->KeyFieldCount() <= 0) return false;
-  const std::vector<TKeyColumn>& kinds = KeyColumnsOf(*file);
-  for (const db::IndexDef& index : file->Indexes())
+// True when every column of every index of the keyed table but ID holds a
+// value in the row being inserted: with the ID given, the new row's place in
+// the table and its indexes is then fixed, and stays so while the writer
+// keeps those values and adds no other row first; posted blank and filled
+// afterwards, it would be filled in place there.
+bool IndexedByFilledColumns(const db::TDataSet& dataSet, const db::TableFile& file,
+                            const std::vector<TKeyColumn>& kinds) {
+  for (const db::IndexDef& index : file.Indexes())
     for (int f : index.fields) {
       if (kinds[size_t(f)] == TKeyColumn::Id) continue;
-      const db::TField* field = dataSet.FindField(file->Fields()[size_t(f)].name);
+      const db::TField* field = dataSet.FindField(file.Fields()[size_t(f)].name);
       if (!field || field->IsNull()) return false;
     }
   return true;
@@ -188,8 +182,12 @@ bool IndexedByFilledColumns(const db::TDataSet& dataSet) {
 }  // namespace
 
 bool GiveNextIDUnposted(db::TTable& idTable, db::TDataSet& dataSet, std::string_view tableName, bool filledFirst) {
-  if (!OrderedByLinkAndId(dataSet) &&
-      !(filledFirst && (AfterEveryRow(dataSet) || IndexedByFilledColumns(dataSet))))
+  // Only a table with a primary key places its rows by their values.
+  const db::TableFile* file = dataSet.File();
+  if (!file || file->KeyFieldCount() <= 0) return false;
+  const std::vector<TKeyColumn>& kinds = KeyColumnsOf(*file);
+  if (!OrderedByLinkAndId(*file, kinds) &&
+      !(filledFirst && (AfterEveryRow(dataSet, *file, kinds) || IndexedByFilledColumns(dataSet, *file, kinds))))
     return false;
   if (dataSet.State() != db::dsEdit && dataSet.State() != db::dsInsert) dataSet.Edit();
   thread_local rowio::TFieldPlaces ids;
