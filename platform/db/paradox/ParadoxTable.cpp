@@ -23,9 +23,6 @@ namespace {
 
 bool IsBlobType(uint8_t t) { return t >= 0x0C && t <= 0x10; }
 
-// The value of a field a row does not reach.
-const Value kBlank;
-
 bool AllBytesZero(const unsigned char* p, int len) {
   for (int i = 0; i < len; ++i)
     if (p[i]) return false;
@@ -591,15 +588,16 @@ std::string ParadoxTable::EncodeRow(const Record& row, bool forInsert) {
   const Slot* const end = first + slots_.size();
   const Slot* reached = end;
   if (!asGiven) reached = std::find_if(first, end, [count](const Slot& f) { return size_t(f.field) >= count; });
-  for (const Slot* f = first; f != end; ++f) {
-    const Value& v = f < reached ? values[f->field] : kBlank;
+  bool readsAs = true;
+  for (const Slot* f = first; f != reached; ++f) {
+    const Value& v = values[f->field];
     if (v.IsNull()) {
       // A blank is left as the zeros it is stored as (and reads as); an
       // empty auto-increment field of a row inserted takes a new number,
       // which does not read as the blank given.
       if (f->type == 0x16 && forInsert) {
         EncodeSlot(*f, Value::Int(int64_t(h_.autoInc) + 1), p);
-        asGiven = false;
+        readsAs = false;
       }
       continue;
     }
@@ -607,16 +605,25 @@ std::string ParadoxTable::EncodeRow(const Record& row, bool forInsert) {
     // every field of the rows) inline; any other value, and any value of an
     // auto-increment field (which moves the table's counter), out of line.
     if (const int written = EncodeHeld(f->held, v, p + f->offset, f->length); written >= 0) {
-      asGiven = asGiven && written;
+      readsAs = readsAs && written;
       continue;
     }
-    asGiven = EncodeSlot(*f, v, p) && asGiven;
+    readsAs = EncodeSlot(*f, v, p) && readsAs;
   }
   encodedAsGiven_ = asGiven;
   return rec;
 }
 
 bool ParadoxTable::EncodeSlot(const Slot& f, const Value& v, unsigned char* rec) {
+  // The fields the row does not reach are blank: an auto-increment one of
+  // a row inserted takes a new number all the same.
+  if (forInsert)
+    for (const Slot* f = reached; f != end; ++f)
+      if (f->type == 0x16) {
+        EncodeSlot(*f, Value::Int(int64_t(h_.autoInc) + 1), p);
+        readsAs = false;
+      }
+  asGiven = asGiven && readsAs;
   bool readsAs;
   try {
     readsAs = EncodeFieldOverZeros(f.type, v, rec + f.offset, f.length, f.decimals);
