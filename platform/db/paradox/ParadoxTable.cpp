@@ -320,6 +320,7 @@ const unsigned char* ParadoxTable::FileBlockRows(size_t block) const {
 }
 
 ParadoxTable::Block& ParadoxTable::Hold(size_t block) {
+  heldFrom_ = std::min(heldFrom_, block);
   Block& b = blocks_[block];
   if (!b.held) {
     const unsigned char* rows = BlockRows(block);
@@ -381,15 +382,19 @@ void ParadoxTable::FlushWritten() {
   for (size_t i : dirtyBlocks_) blocks_[i].filed = true;
   std::vector<size_t>& clean = letGo_;
   clean.clear();
-  for (size_t i = 0; i < blocks_.size(); ++i) {
+  for (size_t i = heldFrom_; i < blocks_.size(); ++i) {
     const Block& b = blocks_[i];
     if (b.held && !b.dirty && b.filed && !b.data.empty()) clean.push_back(i);
   }
-  if (clean.size() <= kKeptBlocks) return;
-  const auto keptFrom = clean.end() - std::ptrdiff_t(kKeptBlocks);
-  std::nth_element(clean.begin(), keptFrom, clean.end(),
-                   [&](size_t a, size_t b) { return blocks_[a].used < blocks_[b].used; });
-  for (auto it = clean.begin(); it != keptFrom; ++it) LetGo(*it);
+  if (clean.size() > kKeptBlocks) {
+    const auto keptFrom = clean.end() - std::ptrdiff_t(kKeptBlocks);
+    std::nth_element(clean.begin(), keptFrom, clean.end(),
+                     [&](size_t a, size_t b) { return blocks_[a].used < blocks_[b].used; });
+    for (auto it = clean.begin(); it != keptFrom; ++it) LetGo(*it);
+  }
+  // The blocks before the first one still held or to be written are
+  // passed over from now on.
+  while (heldFrom_ < blocks_.size() && !blocks_[heldFrom_].held && !blocks_[heldFrom_].dirty) ++heldFrom_;
 }
 
 void ParadoxTable::ReadyToChange(int64_t pos) {
@@ -610,11 +615,6 @@ std::string ParadoxTable::EncodeRow(const Record& row, bool forInsert) {
     }
     readsAs = EncodeSlot(*f, v, p) && readsAs;
   }
-  encodedAsGiven_ = asGiven;
-  return rec;
-}
-
-bool ParadoxTable::EncodeSlot(const Slot& f, const Value& v, unsigned char* rec) {
   // The fields the row does not reach are blank: an auto-increment one of
   // a row inserted takes a new number all the same.
   if (forInsert)
@@ -624,6 +624,11 @@ bool ParadoxTable::EncodeSlot(const Slot& f, const Value& v, unsigned char* rec)
         readsAs = false;
       }
   asGiven = asGiven && readsAs;
+  encodedAsGiven_ = asGiven;
+  return rec;
+}
+
+bool ParadoxTable::EncodeSlot(const Slot& f, const Value& v, unsigned char* rec) {
   bool readsAs;
   try {
     readsAs = EncodeFieldOverZeros(f.type, v, rec + f.offset, f.length, f.decimals);
@@ -841,6 +846,8 @@ int64_t ParadoxTable::InsertRaw(int64_t pos, const std::string& rec) {
       ri = size_t(Count(bi));
     }
   }
+  // The blocks this insert changes are this one and those after it.
+  heldFrom_ = std::min(heldFrom_, bi);
   if (Count(bi) >= capacity_) {
     Block nb;
     nb.number = NewBlockNumber();
@@ -898,6 +905,8 @@ void ParadoxTable::RemoveRaw(int64_t pos) {
   EnsureSecondaries();
   size_t bi, ri;
   Locate(pos, bi, ri);
+  // The block before this one may be written too (its link).
+  heldFrom_ = std::min(heldFrom_, bi > 0 ? bi - 1 : 0);
   Block& b = Hold(bi);
   SecondaryRemove(reinterpret_cast<const unsigned char*>(b.data.data()) + ri * size_t(recSize_));
   b.data.erase(ri * size_t(recSize_), size_t(recSize_));
@@ -980,6 +989,7 @@ void ParadoxTable::Delete(int64_t pos) {
 void ParadoxTable::Empty() {
   CheckWritable();
   blocks_.clear();
+  heldFrom_ = 0;
   openKeys_.clear();
   BlocksRestructured();
   StartsChangeFrom(0);
@@ -1094,7 +1104,7 @@ void ParadoxTable::Flush() {
   // Every block to be written is read before anything is written.
   std::vector<size_t>& dirty = dirtyBlocks_;
   dirty.clear();
-  for (size_t i = 0; i < blocks_.size(); ++i)
+  for (size_t i = heldFrom_; i < blocks_.size(); ++i)
     if (blocks_[i].dirty) {
       Hold(i);
       dirty.push_back(i);
