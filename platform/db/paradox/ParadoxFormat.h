@@ -210,6 +210,38 @@ void EncodeField(uint8_t type, const Value& v, unsigned char* p, int len, int de
 inline bool TextReadsAs(const std::string& text, int len) {
   return !text.empty() && text.size() <= size_t(len) && std::memchr(text.data(), 0, text.size()) == nullptr;
 }
+// Copies `n` bytes of a text to `p`, and tells whether one of them is a zero
+// byte: a short text (most of a row's) in two loads and two stores, its
+// words looked at for a zero byte as they pass.
+[[gnu::always_inline]] inline bool CopyTextFindingZero(unsigned char* p, const char* text, size_t n) {
+  auto zeroIn = [](uint64_t x) { return ((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) != 0; };
+  if (n >= 8 && n <= 16) {
+    uint64_t a, b;
+    std::memcpy(&a, text, 8);
+    std::memcpy(&b, text + n - 8, 8);
+    std::memcpy(p, &a, 8);
+    std::memcpy(p + n - 8, &b, 8);
+    return zeroIn(a) || zeroIn(b);
+  }
+  if (n >= 4 && n < 8) {
+    uint32_t a, b;
+    std::memcpy(&a, text, 4);
+    std::memcpy(&b, text + n - 4, 4);
+    std::memcpy(p, &a, 4);
+    std::memcpy(p + n - 4, &b, 4);
+    return zeroIn(a | 0xFFFFFFFF00000000ull) || zeroIn(b | 0xFFFFFFFF00000000ull);
+  }
+  if (n < 4) {
+    bool zero = false;
+    for (size_t i = 0; i < n; ++i) {
+      p[i] = static_cast<unsigned char>(text[i]);
+      zero = zero || text[i] == 0;
+    }
+    return zero;
+  }
+  std::memcpy(p, text, n);
+  return std::memchr(text, 0, n) != nullptr;
+}
 // EncodeFieldOverZeros for any value, out of line.
 bool EncodeAnyOverZeros(uint8_t type, const Value& v, unsigned char* p, int len, int decimals);
 // The fields whose values of one kind are written inline (EncodeHeld): an
@@ -257,8 +289,15 @@ inline HeldWay HeldWayOf(uint8_t type, int len) {
       return -1;
     case HeldWay::Alpha: case HeldWay::Bytes:
       if (const std::string* chars = v.Chars()) {
-        std::memcpy(p, chars->data(), std::min(chars->size(), size_t(len)));
-        return way == HeldWay::Alpha && v.kind() == Value::Kind::Text && TextReadsAs(*chars, len);
+        const size_t n = chars->size();
+        if (n <= size_t(len)) {
+          // The whole text, and whether a zero byte in it cuts it short
+          // (as TextReadsAs tells).
+          const bool zero = CopyTextFindingZero(p, chars->data(), n);
+          return way == HeldWay::Alpha && v.kind() == Value::Kind::Text && n > 0 && !zero;
+        }
+        std::memcpy(p, chars->data(), size_t(len));
+        return 0;
       }
       return -1;
     case HeldWay::None:

@@ -23,9 +23,6 @@ namespace {
 
 bool IsBlobType(uint8_t t) { return t >= 0x0C && t <= 0x10; }
 
-// The value of a field a row does not reach.
-const Value kBlank;
-
 bool AllBytesZero(const unsigned char* p, int len) {
   for (int i = 0; i < len; ++i)
     if (p[i]) return false;
@@ -323,6 +320,7 @@ const unsigned char* ParadoxTable::FileBlockRows(size_t block) const {
 }
 
 ParadoxTable::Block& ParadoxTable::Hold(size_t block) {
+  heldFrom_ = std::min(heldFrom_, block);
   Block& b = blocks_[block];
   if (!b.held) {
     const unsigned char* rows = BlockRows(block);
@@ -384,15 +382,19 @@ void ParadoxTable::FlushWritten() {
   for (size_t i : dirtyBlocks_) blocks_[i].filed = true;
   std::vector<size_t>& clean = letGo_;
   clean.clear();
-  for (size_t i = 0; i < blocks_.size(); ++i) {
+  for (size_t i = heldFrom_; i < blocks_.size(); ++i) {
     const Block& b = blocks_[i];
     if (b.held && !b.dirty && b.filed && !b.data.empty()) clean.push_back(i);
   }
-  if (clean.size() <= kKeptBlocks) return;
-  const auto keptFrom = clean.end() - std::ptrdiff_t(kKeptBlocks);
-  std::nth_element(clean.begin(), keptFrom, clean.end(),
-                   [&](size_t a, size_t b) { return blocks_[a].used < blocks_[b].used; });
-  for (auto it = clean.begin(); it != keptFrom; ++it) LetGo(*it);
+  if (clean.size() > kKeptBlocks) {
+    const auto keptFrom = clean.end() - std::ptrdiff_t(kKeptBlocks);
+    std::nth_element(clean.begin(), keptFrom, clean.end(),
+                     [&](size_t a, size_t b) { return blocks_[a].used < blocks_[b].used; });
+    for (auto it = clean.begin(); it != keptFrom; ++it) LetGo(*it);
+  }
+  // The blocks before the first one still held or to be written are
+  // passed over from now on.
+  while (heldFrom_ < blocks_.size() && !blocks_[heldFrom_].held && !blocks_[heldFrom_].dirty) ++heldFrom_;
 }
 
 void ParadoxTable::ReadyToChange(int64_t pos) {
@@ -591,15 +593,16 @@ std::string ParadoxTable::EncodeRow(const Record& row, bool forInsert) {
   const Slot* const end = first + slots_.size();
   const Slot* reached = end;
   if (!asGiven) reached = std::find_if(first, end, [count](const Slot& f) { return size_t(f.field) >= count; });
-  for (const Slot* f = first; f != end; ++f) {
-    const Value& v = f < reached ? values[f->field] : kBlank;
+  bool readsAs = true;
+  for (const Slot* f = first; f != reached; ++f) {
+    const Value& v = values[f->field];
     if (v.IsNull()) {
       // A blank is left as the zeros it is stored as (and reads as); an
       // empty auto-increment field of a row inserted takes a new number,
       // which does not read as the blank given.
       if (f->type == 0x16 && forInsert) {
         EncodeSlot(*f, Value::Int(int64_t(h_.autoInc) + 1), p);
-        asGiven = false;
+        readsAs = false;
       }
       continue;
     }
@@ -607,11 +610,20 @@ std::string ParadoxTable::EncodeRow(const Record& row, bool forInsert) {
     // every field of the rows) inline; any other value, and any value of an
     // auto-increment field (which moves the table's counter), out of line.
     if (const int written = EncodeHeld(f->held, v, p + f->offset, f->length); written >= 0) {
-      asGiven = asGiven && written;
+      readsAs = readsAs && written;
       continue;
     }
-    asGiven = EncodeSlot(*f, v, p) && asGiven;
+    readsAs = EncodeSlot(*f, v, p) && readsAs;
   }
+  // The fields the row does not reach are blank: an auto-increment one of
+  // a row inserted takes a new number all the same.
+  if (forInsert)
+    for (const Slot* f = reached; f != end; ++f)
+      if (f->type == 0x16) {
+        EncodeSlot(*f, Value::Int(int64_t(h_.autoInc) + 1), p);
+        readsAs = false;
+      }
+  asGiven = asGiven && readsAs;
   encodedAsGiven_ = asGiven;
   return rec;
 }
@@ -834,6 +846,8 @@ int64_t ParadoxTable::InsertRaw(int64_t pos, const std::string& rec) {
       ri = size_t(Count(bi));
     }
   }
+  // The blocks this insert changes are this one and those after it.
+  heldFrom_ = std::min(heldFrom_, bi);
   if (Count(bi) >= capacity_) {
     Block nb;
     nb.number = NewBlockNumber();
@@ -891,6 +905,8 @@ void ParadoxTable::RemoveRaw(int64_t pos) {
   EnsureSecondaries();
   size_t bi, ri;
   Locate(pos, bi, ri);
+  // The block before this one may be written too (its link).
+  heldFrom_ = std::min(heldFrom_, bi > 0 ? bi - 1 : 0);
   Block& b = Hold(bi);
   SecondaryRemove(reinterpret_cast<const unsigned char*>(b.data.data()) + ri * size_t(recSize_));
   b.data.erase(ri * size_t(recSize_), size_t(recSize_));
@@ -973,6 +989,7 @@ void ParadoxTable::Delete(int64_t pos) {
 void ParadoxTable::Empty() {
   CheckWritable();
   blocks_.clear();
+  heldFrom_ = 0;
   openKeys_.clear();
   BlocksRestructured();
   StartsChangeFrom(0);
@@ -1087,7 +1104,7 @@ void ParadoxTable::Flush() {
   // Every block to be written is read before anything is written.
   std::vector<size_t>& dirty = dirtyBlocks_;
   dirty.clear();
-  for (size_t i = 0; i < blocks_.size(); ++i)
+  for (size_t i = heldFrom_; i < blocks_.size(); ++i)
     if (blocks_[i].dirty) {
       Hold(i);
       dirty.push_back(i);

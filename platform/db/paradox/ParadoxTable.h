@@ -315,6 +315,10 @@ class ParadoxTable final : public TableFile {
   };
   std::vector<Slot> slots_;
   std::vector<Block> blocks_;
+  // No block before this one is held or to be written (flushes and
+  // FlushWritten look from here on): lowered wherever a block is held or
+  // changed, raised past the blocks let go.
+  size_t heldFrom_ = 0;
   std::vector<uint16_t> free_;
   std::vector<uint16_t> freeDirty_;
   uint16_t fileBlocks_ = 0;
