@@ -1234,7 +1234,7 @@ void TDataSet::Insert() {
   const size_t columns = size_t(f.FieldCount());
   if (buffer_.size() > columns) buffer_.resize(columns);
   for (Value& v : buffer_) v.SetNull();
-  buffer_.resize(columns);
+  if (buffer_.size() != columns) buffer_.resize(columns);
   bufferFollowsCurrent_ = false;
   modified_ = false;
   state_ = dsInsert;
@@ -1770,53 +1770,56 @@ void TDataSet::SetLinkRange() {
   linked_ = true;
 }
 
+namespace {
+// The value of a column past a row's end.
+const Value kNoValue;
+
+// a == b, two numbers of one kind (as link values mostly are) told without a call.
+inline bool SameLinkValue(const Value& a, const Value& b) {
+  if (a.kind() == b.kind()) {
+    if (a.kind() == Value::Kind::Float) return a.AsFloat() == b.AsFloat();
+    if (a.kind() == Value::Kind::Integer) return a.AsInteger() == b.AsInteger();
+  }
+  return a == b;
+}
+}  // namespace
+
 void TDataSet::MasterChanged() {
   if (!Active()) return;
   SettleMaster();
   CheckBrowseMode();
-  // The detail moves to its first row only when its range changes: a master
-  // that moves to a row of the same link values (or stays on its row) leaves
-  // the detail where it is, as a BDE table does.
-  const bool wasLinked = linked_ && rangeOn_;
-  // Mostly the master's link values are those of the range already: then
-  // the range stays as it is (the values read as SetLinkRange reads them).
-  if (TDataSet* master = masterSource_ ? masterSource_->DataSet() : nullptr;
-      wasLinked && master && master->Active() && !masterFieldNames_.empty() && activeIndex_ >= 0) {
+  // Mostly the link is followed as it was last: the master's link fields
+  // found already, its row read as it stands (nothing of it to bring up to
+  // date first). The values are then compared with a range of the link's
+  // length and, where they differ or the range is of another length, taken
+  // in place, as the way below takes them.
+  if (const TDataSet* master = masterSource_ ? masterSource_->DataSet() : nullptr;
+      linked_ && rangeOn_ && master && !masterFieldNames_.empty() && activeIndex_ >= 0 &&
+      masterFieldsOf_ == master && masterFieldsAt_ == detail::gLinkGeneration.load(std::memory_order_relaxed) &&
+      (master->state_ == dsEdit || master->state_ == dsInsert ||
+       (master->state_ == dsBrowse &&
+        SyncedWith(master->handle_, master->seenGeneration_, master->seenChanges_, master->linkStale_)))) {
+    const Record& row = master->bufferFollowsCurrent_ ? master->current_ : master->buffer_;
     const size_t n = std::min(masterFieldNames_.size(), size_t(std::max(indexFieldLimit_, 0)));
+    const TField* const* fields = masterFieldPtrs_.data();
     const bool sized = rangeStart_.size() == n && rangeEnd_.size() == n;
-    bool same = sized;
-    const std::vector<TField*>* fields = nullptr;  // once all are read
-    // The master's row is found once for all its fields; a data field's
-    // value is read from it as FieldValue reads it.
-    const Record* row = nullptr;
-    static const Value kNone;
-    auto valueOf = [&](const TField& f) __attribute__((always_inline)) -> const Value& {
-      if (!row || f.FieldKind == fkCalculated || f.column_ < 0) return master->FieldValue(f);
-      return size_t(f.column_) < row->size() ? (*row)[size_t(f.column_)] : kNone;
-    };
-    try {
-      const std::vector<TField*>& found = MasterFieldsOf(*master);
-      row = master->RowValues();
-      for (size_t i = 0; i < found.size(); ++i) {
-        const Value& v = valueOf(*found[i]);
-        same = same && (i >= n || (v == rangeStart_[i] && (linkRange_ || v == rangeEnd_[i])));
-      }
-      fields = &found;
-    } catch (const Exception&) {
-      same = false;  // the way below meets the error again and reports it
+    bool plain = true, same = sized;
+    for (size_t i = 0; i < n && plain; ++i) {
+      const TField& f = *fields[i];
+      plain = f.FieldKind != fkCalculated && f.column_ >= 0;
+      if (!plain || !same) continue;
+      const Value& v = size_t(f.column_) < row.size() ? row[size_t(f.column_)] : kNoValue;
+      same = SameLinkValue(v, rangeStart_[i]) && (linkRange_ || SameLinkValue(v, rangeEnd_[i]));
     }
-    if (same) return;
-    if (fields) {
-      // The range takes the master's new values in place, as SetLinkRange
-      // would make it anew: a range of the link alone, or one set since on
-      // more key fields (another length than the link's, so changed), which
-      // gives its room back to the link's values.
+    if (plain) {
+      if (same) return;
       if (!sized) {
         rangeStart_.resize(n);
         rangeEnd_.resize(n);
       }
       for (size_t i = 0; i < n; ++i) {
-        const Value& v = valueOf(*(*fields)[i]);
+        const TField& f = *fields[i];
+        const Value& v = size_t(f.column_) < row.size() ? row[size_t(f.column_)] : kNoValue;
         rangeStart_[i] = v;
         rangeEnd_[i] = v;
       }
@@ -1826,25 +1829,80 @@ void TDataSet::MasterChanged() {
       return;
     }
   }
-  // The old range is moved aside, and put back where the link sets none.
-  std::vector<Value> oldStart = std::move(rangeStart_), oldEnd = std::move(rangeEnd_);
-  viewAt_ = ~uint64_t(0);
-  rangeStart_.clear();
-  rangeEnd_.clear();
-  try {
-    SetLinkRange();
-  } catch (...) {
-    rangeStart_ = std::move(oldStart);
-    rangeEnd_ = std::move(oldEnd);
-    throw;
-  }
-  if (!linked_) {
-    rangeStart_ = std::move(oldStart);
-    rangeEnd_ = std::move(oldEnd);
-  } else if (wasLinked && rangeStart_ == oldStart && rangeEnd_ == oldEnd) {
-    return;
-  }
-  LinkRangeChanged();
+  // Any other case: the link's fields found, the master's row read and its
+  // values compared afresh.
+  [this]() __attribute__((noinline)) {
+    // The detail moves to its first row only when its range changes: a master
+    // that moves to a row of the same link values (or stays on its row) leaves
+    // the detail where it is, as a BDE table does.
+    const bool wasLinked = linked_ && rangeOn_;
+    // Mostly the master's link values are those of the range already: then
+    // the range stays as it is (the values read as SetLinkRange reads them).
+    if (TDataSet* master = masterSource_ ? masterSource_->DataSet() : nullptr;
+        wasLinked && master && master->Active() && !masterFieldNames_.empty() && activeIndex_ >= 0) {
+      const size_t n = std::min(masterFieldNames_.size(), size_t(std::max(indexFieldLimit_, 0)));
+      const bool sized = rangeStart_.size() == n && rangeEnd_.size() == n;
+      bool same = sized;
+      const std::vector<TField*>* fields = nullptr;  // once all are read
+      // The master's row is found once for all its fields; a data field's
+      // value is read from it as FieldValue reads it.
+      const Record* row = nullptr;
+      auto valueOf = [&](const TField& f) __attribute__((always_inline)) -> const Value& {
+        if (!row || f.FieldKind == fkCalculated || f.column_ < 0) return master->FieldValue(f);
+        return size_t(f.column_) < row->size() ? (*row)[size_t(f.column_)] : kNoValue;
+      };
+      try {
+        const std::vector<TField*>& found = MasterFieldsOf(*master);
+        row = master->RowValues();
+        for (size_t i = 0; i < found.size(); ++i) {
+          const Value& v = valueOf(*found[i]);
+          same = same && (i >= n || (v == rangeStart_[i] && (linkRange_ || v == rangeEnd_[i])));
+        }
+        fields = &found;
+      } catch (const Exception&) {
+        same = false;  // the way below meets the error again and reports it
+      }
+      if (same) return;
+      if (fields) {
+        // The range takes the master's new values in place, as SetLinkRange
+        // would make it anew: a range of the link alone, or one set since on
+        // more key fields (another length than the link's, so changed), which
+        // gives its room back to the link's values.
+        if (!sized) {
+          rangeStart_.resize(n);
+          rangeEnd_.resize(n);
+        }
+        for (size_t i = 0; i < n; ++i) {
+          const Value& v = valueOf(*(*fields)[i]);
+          rangeStart_[i] = v;
+          rangeEnd_[i] = v;
+        }
+        linkRange_ = true;
+        viewAt_ = ~uint64_t(0);
+        LinkRangeChanged();
+        return;
+      }
+    }
+    // The old range is moved aside, and put back where the link sets none.
+    std::vector<Value> oldStart = std::move(rangeStart_), oldEnd = std::move(rangeEnd_);
+    viewAt_ = ~uint64_t(0);
+    rangeStart_.clear();
+    rangeEnd_.clear();
+    try {
+      SetLinkRange();
+    } catch (...) {
+      rangeStart_ = std::move(oldStart);
+      rangeEnd_ = std::move(oldEnd);
+      throw;
+    }
+    if (!linked_) {
+      rangeStart_ = std::move(oldStart);
+      rangeEnd_ = std::move(oldEnd);
+    } else if (wasLinked && rangeStart_ == oldStart && rangeEnd_ == oldEnd) {
+      return;
+    }
+    LinkRangeChanged();
+  }();
 }
 
 void TDataSet::LinkRangeChanged() {

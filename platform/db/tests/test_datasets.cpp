@@ -1475,6 +1475,95 @@ TEST(DataSets, ARangeOfTheLinksLengthOnADetailGivesWayToTheLink) {
   EXPECT_EQ(t.Seen(), "d1b:20 g1:5");
 }
 
+// A detail takes its master's link values wherever the master's fields read
+// them: from a row the master must first bring up to date with a change
+// another view made, from its key buffer in key state, from a calculated
+// field, through a link changed to another field, and from a master's row
+// over a range of the link's length set on the detail. Each case leaves the
+// detail on other rows than the master's last row gave it.
+TEST(DataSets, ADetailTakesItsMastersLinkValuesWhereverTheFieldsReadThem) {
+  struct Views {
+    ForestDir fd;
+    TDatabase db;
+    TTable o, other, d;
+    TDataSource ds{&o};
+    Views() {
+      db.SetDatabaseName("DB_LINK");
+      db.Params.Add("PATH=" + fd.Path());
+      db.Open();
+      for (TTable* t : {&o, &other}) {
+        t->SetDatabaseName("DB_LINK");
+        t->SetTableName("ODDELENI.DB");
+      }
+      o.AddField("ID", ftInteger);
+      o.AddField("VAZBA", ftInteger);
+      o.AddField("ODD", ftSmallint);
+      o.AddField("NEXT", ftInteger, 0, fkCalculated);
+      o.OnCalcFields = [](TDataSet& t) { t.FieldByName("NEXT").SetAsInteger(t.FieldByName("ID").AsInteger() + 1); };
+      o.Open();
+      other.Open();
+      d.SetDatabaseName("DB_LINK");
+      d.SetTableName("DILEC.DB");
+      d.SetIndexFieldNames("VAZBA");
+      d.Open();
+      d.SetMasterSource(&ds);
+      d.SetMasterFields("ID");
+    }
+  };
+  // The compartments' IDs by division: 1 -> 100, 102; 2 -> 104, 107; 3 -> 110, 114.
+  const struct {
+    const char* what;
+    std::function<void(Views&)> change;
+    std::vector<int> shown;
+  } cases[] = {
+      {"the master moved", [](Views& v) { v.o.Next(); }, {104, 107}},
+      {"the master's row rewritten through another view before it is read",
+       [](Views& v) {
+         v.o.DisableControls();
+         v.o.Edit();
+         v.o.Cancel();  // the controls are told when enabled again
+         ASSERT_TRUE(v.other.FindKey({Value::Int(1)}));
+         v.other.Edit();
+         v.other.FieldByName("ID").SetAsInteger(5);
+         v.other.Post();
+         v.o.EnableControls();  // the master reads its row again: ID 2 follows the rewritten one
+       },
+       {104, 107}},
+      {"the master in key state",
+       [](Views& v) {
+         v.o.DisableControls();
+         v.o.SetKey();
+         v.o.FieldByName("ID").SetAsInteger(3);
+         v.o.EnableControls();
+       },
+       {110, 114}},
+      {"a link on a calculated field",
+       [](Views& v) {
+         v.d.SetMasterFields("NEXT");
+         v.o.Next();
+       },
+       {110, 114}},
+      {"a link changed to another field",
+       [](Views& v) {
+         v.o.Next();
+         v.d.SetMasterFields("ODD");
+       },
+       {}},
+      {"a range of the link's length on the detail",
+       [](Views& v) {
+         v.d.SetRange({Value::Int(1)}, {Value::Int(3)});
+         v.o.Refresh();
+       },
+       {100, 102}},
+  };
+  for (const auto& c : cases) {
+    Views v;
+    ASSERT_EQ(Column(v.d, "ID"), (std::vector<int>{100, 102})) << c.what;
+    c.change(v);
+    EXPECT_EQ(Column(v.d, "ID"), c.shown) << c.what;
+  }
+}
+
 // A database of the name standing for the folder.
 static void NameDatabase(TDatabase& database, const std::string& name, const std::string& folder) {
   database.SetDatabaseName(name);
