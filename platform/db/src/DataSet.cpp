@@ -1788,6 +1788,24 @@ void TDataSet::MasterChanged() {
   if (!Active()) return;
   SettleMaster();
   CheckBrowseMode();
+  // The range takes the master's new values in place, as SetLinkRange would
+  // make it anew: a range of the link alone, or one set since on more key
+  // fields (another length than the link's, so changed), which gives its
+  // room back to the link's values.
+  const auto takeLinkValues = [this](size_t n, bool sized, const auto& valueAt) {
+    if (!sized) {
+      rangeStart_.resize(n);
+      rangeEnd_.resize(n);
+    }
+    for (size_t i = 0; i < n; ++i) {
+      const Value& v = valueAt(i);
+      rangeStart_[i] = v;
+      rangeEnd_[i] = v;
+    }
+    linkRange_ = true;
+    viewAt_ = ~uint64_t(0);
+    LinkRangeChanged();
+  };
   // Mostly the link is followed as it was last: the master's link fields
   // found already, its row read as it stands (nothing of it to bring up to
   // date first). The values are then compared with a range of the link's
@@ -1813,25 +1831,15 @@ void TDataSet::MasterChanged() {
     }
     if (plain) {
       if (same) return;
-      if (!sized) {
-        rangeStart_.resize(n);
-        rangeEnd_.resize(n);
-      }
-      for (size_t i = 0; i < n; ++i) {
+      return takeLinkValues(n, sized, [&](size_t i) -> const Value& {
         const TField& f = *fields[i];
-        const Value& v = size_t(f.column_) < row.size() ? row[size_t(f.column_)] : kNoValue;
-        rangeStart_[i] = v;
-        rangeEnd_[i] = v;
-      }
-      linkRange_ = true;
-      viewAt_ = ~uint64_t(0);
-      LinkRangeChanged();
-      return;
+        return size_t(f.column_) < row.size() ? row[size_t(f.column_)] : kNoValue;
+      });
     }
   }
   // Any other case: the link's fields found, the master's row read and its
   // values compared afresh.
-  [this]() __attribute__((noinline)) {
+  [this, &takeLinkValues]() __attribute__((noinline)) {
     // The detail moves to its first row only when its range changes: a master
     // that moves to a row of the same link values (or stays on its row) leaves
     // the detail where it is, as a BDE table does.
@@ -1863,25 +1871,7 @@ void TDataSet::MasterChanged() {
         same = false;  // the way below meets the error again and reports it
       }
       if (same) return;
-      if (fields) {
-        // The range takes the master's new values in place, as SetLinkRange
-        // would make it anew: a range of the link alone, or one set since on
-        // more key fields (another length than the link's, so changed), which
-        // gives its room back to the link's values.
-        if (!sized) {
-          rangeStart_.resize(n);
-          rangeEnd_.resize(n);
-        }
-        for (size_t i = 0; i < n; ++i) {
-          const Value& v = valueOf(*(*fields)[i]);
-          rangeStart_[i] = v;
-          rangeEnd_[i] = v;
-        }
-        linkRange_ = true;
-        viewAt_ = ~uint64_t(0);
-        LinkRangeChanged();
-        return;
-      }
+      if (fields) return takeLinkValues(n, sized, [&](size_t i) -> const Value& { return valueOf(*(*fields)[i]); });
     }
     // The old range is moved aside, and put back where the link sets none.
     std::vector<Value> oldStart = std::move(rangeStart_), oldEnd = std::move(rangeEnd_);
