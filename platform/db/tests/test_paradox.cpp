@@ -1379,6 +1379,45 @@ TEST(ParadoxTable, BlocksLetGoOnceTheFileHoldsAFlushReadBackAsWritten) {
   RemovePassword("lesy77");
 }
 
+// A block emptied once the blocks around it were let go takes itself out of
+// the chain through the block before it, which the next flush writes too:
+// the freed block, taken again by new rows at the end, leaves every row in
+// its place when the file is read again.
+TEST(ParadoxTable, ABlockEmptiedAfterTheBlocksAroundItWereLetGoLeavesTheChainWhole) {
+  rtl::test::TempDir dir;
+  const std::string path = dir.File("bloky.db");
+  std::map<int, std::string> rows = MakeBlocks(path, 3000);  // 200 blocks of 15 rows
+  {
+    auto t = TableFile::Open(path);
+    // A row changed in each of the first 20 blocks: the table holds them,
+    // and lets go all but those it used last once the file holds them.
+    for (int64_t block = 0; block < 20; ++block) {
+      const int k = int(t->Get(block * 15, 0).AsInteger());
+      t->Update(block * 15, {Value::Int(k), Value::Text("zmena")});
+      rows[k] = "zmena";
+    }
+    t->Flush();
+    t->FlushWritten();
+    // The rows of a block let go, from its last one.
+    const int64_t first = 10 * 15;
+    ASSERT_EQ(t->Get(first, 0).AsInteger(), 1500);
+    for (int64_t pos = first + 14; pos >= first; --pos) {
+      rows.erase(int(t->Get(pos, 0).AsInteger()));
+      t->Delete(pos);
+    }
+    t->Flush();
+    t->FlushWritten();
+    for (int k = 90000; k < 90040; ++k) {
+      t->Insert({Value::Int(k), Value::Text("konec")});
+      rows[k] = "konec";
+    }
+    t->Flush();
+    t->FlushWritten();
+    ExpectBlockRows(*t, rows, "written");
+  }
+  ExpectBlockRows(*TableFile::Open(path, OpenMode::ReadOnly), rows, "opened again");
+}
+
 // Blocks stay held while the file is not known to hold the flush that wrote
 // them: no FlushWritten (a hold of writes not written), or rows changed
 // after the flush. Another program's rows written under the table since are
