@@ -166,7 +166,7 @@ void ParadoxTable::Load() {
           }
     } else if (mode_ != OpenMode::ReadOnly) {
       // An empty block in the chain is unlinked on the next write.
-      if (!blocks_.empty()) blocks_.back().dirty = true;
+      if (!blocks_.empty()) MarkDirty(blocks_.size() - 1);
       headerDirty_ = true;
     }
     n = next;
@@ -177,7 +177,7 @@ void ParadoxTable::Load() {
     if (!used[i]) free_.push_back(uint16_t(i));
   std::reverse(free_.begin(), free_.end());
   for (auto& b : blocks_) total_ += int64_t(Rows(b));
-  if (!blocks_.empty() && headerDirty_) blocks_.front().dirty = true;
+  if (!blocks_.empty() && headerDirty_) MarkDirty(0);
   if (hasBlobs_) {
     mbNative_ = detail::CompanionPath(native_, ".MB");
     // The memo file is read up to the end of the furthest blob a row refers to.
@@ -593,16 +593,16 @@ std::string ParadoxTable::EncodeRow(const Record& row, bool forInsert) {
   const Slot* const end = first + slots_.size();
   const Slot* reached = end;
   if (!asGiven) reached = std::find_if(first, end, [count](const Slot& f) { return size_t(f.field) >= count; });
-  bool readsAs = true;
+  // An empty auto-increment field of a row inserted takes a new number,
+  // which does not read as the blank given.
+  const auto numberBlank = [this, p](const Slot& f) { EncodeSlot(f, Value::Int(int64_t(h_.autoInc) + 1), p); };
   for (const Slot* f = first; f != reached; ++f) {
     const Value& v = values[f->field];
     if (v.IsNull()) {
-      // A blank is left as the zeros it is stored as (and reads as); an
-      // empty auto-increment field of a row inserted takes a new number,
-      // which does not read as the blank given.
+      // A blank is left as the zeros it is stored as (and reads as).
       if (f->type == 0x16 && forInsert) {
-        EncodeSlot(*f, Value::Int(int64_t(h_.autoInc) + 1), p);
-        readsAs = false;
+        numberBlank(*f);
+        asGiven = false;
       }
       continue;
     }
@@ -610,20 +610,18 @@ std::string ParadoxTable::EncodeRow(const Record& row, bool forInsert) {
     // every field of the rows) inline; any other value, and any value of an
     // auto-increment field (which moves the table's counter), out of line.
     if (const int written = EncodeHeld(f->held, v, p + f->offset, f->length); written >= 0) {
-      readsAs = readsAs && written;
+      asGiven = asGiven && written;
       continue;
     }
-    readsAs = EncodeSlot(*f, v, p) && readsAs;
+    asGiven = EncodeSlot(*f, v, p) && asGiven;
   }
-  // The fields the row does not reach are blank: an auto-increment one of
-  // a row inserted takes a new number all the same.
+  // The fields the row does not reach are blank.
   if (forInsert)
     for (const Slot* f = reached; f != end; ++f)
       if (f->type == 0x16) {
-        EncodeSlot(*f, Value::Int(int64_t(h_.autoInc) + 1), p);
-        readsAs = false;
+        numberBlank(*f);
+        asGiven = false;
       }
-  asGiven = asGiven && readsAs;
   encodedAsGiven_ = asGiven;
   return rec;
 }
@@ -846,8 +844,6 @@ int64_t ParadoxTable::InsertRaw(int64_t pos, const std::string& rec) {
       ri = size_t(Count(bi));
     }
   }
-  // The blocks this insert changes are this one and those after it.
-  heldFrom_ = std::min(heldFrom_, bi);
   if (Count(bi) >= capacity_) {
     Block nb;
     nb.number = NewBlockNumber();
@@ -858,7 +854,7 @@ int64_t ParadoxTable::InsertRaw(int64_t pos, const std::string& rec) {
       // Appending at the end starts a new block; the full one stays as it is
       // (and so do the index entries written for the blocks before).
       blocks_.push_back(std::move(nb));
-      blocks_[bi].dirty = true;
+      MarkDirty(bi);
       ++bi;
       ri = 0;
     } else {
@@ -867,7 +863,7 @@ int64_t ParadoxTable::InsertRaw(int64_t pos, const std::string& rec) {
       GiveRoom(nb.data);
       nb.data.assign(blocks_[bi].data, size_t(half) * size_t(recSize_));
       blocks_[bi].data.resize(size_t(half) * size_t(recSize_));
-      blocks_[bi].dirty = true;
+      MarkDirty(bi);
       blocks_[bi].shrunk = true;
       blocks_.insert(blocks_.begin() + std::ptrdiff_t(bi) + 1, std::move(nb));
       BlocksRestructured();
@@ -875,7 +871,7 @@ int64_t ParadoxTable::InsertRaw(int64_t pos, const std::string& rec) {
       const Block& moved = blocks_[bi + 1];
       for (size_t at = 0; at < moved.data.size(); at += size_t(recSize_))
         SecondaryRehint(reinterpret_cast<const unsigned char*>(moved.data.data()) + at, moved.number);
-      if (bi + 2 < blocks_.size()) blocks_[bi + 2].dirty = true;
+      if (bi + 2 < blocks_.size()) MarkDirty(bi + 2);
       if (ri > size_t(half)) {
         ++bi;
         ri -= size_t(half);
@@ -886,7 +882,7 @@ int64_t ParadoxTable::InsertRaw(int64_t pos, const std::string& rec) {
   // A block taking rows gets room for a full block at once, not step by step.
   GiveRoom(b.data);
   b.data.insert(ri * size_t(recSize_), rec);
-  b.dirty = true;
+  MarkDirty(bi);
   SecondaryInsert(reinterpret_cast<const unsigned char*>(rec.data()), b.number);
   ++total_;
   MarkChanged();
@@ -905,12 +901,10 @@ void ParadoxTable::RemoveRaw(int64_t pos) {
   EnsureSecondaries();
   size_t bi, ri;
   Locate(pos, bi, ri);
-  // The block before this one may be written too (its link).
-  heldFrom_ = std::min(heldFrom_, bi > 0 ? bi - 1 : 0);
   Block& b = Hold(bi);
   SecondaryRemove(reinterpret_cast<const unsigned char*>(b.data.data()) + ri * size_t(recSize_));
   b.data.erase(ri * size_t(recSize_), size_t(recSize_));
-  b.dirty = true;
+  MarkDirty(bi);
   b.shrunk = true;
   --total_;
   StartsChangeFrom(bi + 1);
@@ -918,8 +912,11 @@ void ParadoxTable::RemoveRaw(int64_t pos) {
     free_.push_back(b.number);
     freeDirty_.push_back(b.number);
     // The block before it no longer leads to its rows.
-    if (bi > 0) blocks_[bi - 1].dirty = blocks_[bi - 1].shrunk = true;
-    if (bi + 1 < blocks_.size()) blocks_[bi + 1].dirty = true;
+    if (bi > 0) {
+      MarkDirty(bi - 1);
+      blocks_[bi - 1].shrunk = true;
+    }
+    if (bi + 1 < blocks_.size()) MarkDirty(bi + 1);
     blocks_.erase(blocks_.begin() + std::ptrdiff_t(bi));
     BlocksRestructured();
     StartsChangeFrom(bi);
@@ -956,7 +953,7 @@ int64_t ParadoxTable::Update(int64_t pos, const Record& row) {
     SecondaryRemove(o);
     // The same size in the same place.
     std::memcpy(Hold(bi).data.data() + ri * size_t(recSize_), rec.data(), size_t(recSize_));
-    blocks_[bi].dirty = true;
+    MarkDirty(bi);
     SecondaryInsert(reinterpret_cast<const unsigned char*>(rec.data()), blocks_[bi].number);
     MarkChanged();
     NoteRowChange(pos, false);

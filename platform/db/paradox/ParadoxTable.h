@@ -6,6 +6,7 @@
 // has not used lately are let go, and read from the file again when asked
 // for. The .PX, the secondary indexes and the .MB are brought up to date on
 // every Flush().
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstddef>
@@ -201,6 +202,12 @@ class ParadoxTable final : public TableFile {
   // The block's rows held in memory, to be changed: read from the file the
   // first time.
   Block& Hold(size_t block);
+  // Marks the block to be written by the next flush, which looks at it
+  // (heldFrom_).
+  void MarkDirty(size_t block) {
+    blocks_[block].dirty = true;
+    heldFrom_ = std::min(heldFrom_, block);
+  }
   // Lets the rows of a block held go (the file holds them as they are): the
   // block is then as an opening of the file finds it.
   void LetGo(size_t block);
@@ -316,8 +323,8 @@ class ParadoxTable final : public TableFile {
   std::vector<Slot> slots_;
   std::vector<Block> blocks_;
   // No block before this one is held or to be written (flushes and
-  // FlushWritten look from here on): lowered wherever a block is held or
-  // changed, raised past the blocks let go.
+  // FlushWritten look from here on): lowered where a block is held (Hold)
+  // or marked to be written (MarkDirty), raised past the blocks let go.
   size_t heldFrom_ = 0;
   std::vector<uint16_t> free_;
   std::vector<uint16_t> freeDirty_;
