@@ -130,6 +130,8 @@ TKategorie1MN* TLesniPrvek::GetKategorie1MN() { return SideChildSet<TKategorie1M
 TZvlStMN* TLesniPrvek::GetZvlStMN() { return SideChildSet<TZvlStMN>(kZvlSt); }
 TZvlStMN* TLesniPrvek::ExistingZvlStMN() { return SideChildSet<TZvlStMN>(kZvlSt, 0, false); }
 TOrg_UrovenMN* TLesniPrvek::GetOrg_UrovenMN() { return SideChildSet<TOrg_UrovenMN>(kOrgUroven); }
+TKategorie1MN* TLesniPrvek::ExistingKategorie1MN() { return SideChildSet<TKategorie1MN>(kKategorie, 0, false); }
+TOrg_UrovenMN* TLesniPrvek::ExistingOrg_UrovenMN() { return SideChildSet<TOrg_UrovenMN>(kOrgUroven, 0, false); }
 TKategorie1MN* TLesniPrvek::GetSmazanyKategorie1MN() {
   GetKategorie1MN();
   return SideChildSet<TKategorie1MN>(kSmazaneKategorie, 1);
@@ -438,6 +440,7 @@ TObecnyLesniPrvek::TDescriptorNames TDilec::VlastnostiNames() {
 }
 
 TPorostMN* TDilec::GetPorostMN() { return ChildSet(porosty_); }
+TPorostMN* TDilec::ExistingPorostMN() { return ChildSet(porosty_, 0, false); }
 TPorostMN* TDilec::GetSmazanyPorostMN() {
   GetPorostMN();
   return SideChildSet<TPorostMN>(kSmazanePorosty, 1);
@@ -488,6 +491,10 @@ TPorostniSkupinaMN* TPorost::GetPorostniSkupinaMN() { return ChildSet(skupiny_);
 TBezlesiMN* TPorost::GetBezlesiMN() { return ChildSet(bezlesi_); }
 TJinyPozemekMN* TPorost::GetJinyPozemekMN() { return ChildSet(jine_); }
 TOstatniMN* TPorost::GetOstatniMN() { return ChildSet(ostatni_); }
+TPorostniSkupinaMN* TPorost::ExistingPorostniSkupinaMN() { return ChildSet(skupiny_, 0, false); }
+TBezlesiMN* TPorost::ExistingBezlesiMN() { return ChildSet(bezlesi_, 0, false); }
+TJinyPozemekMN* TPorost::ExistingJinyPozemekMN() { return ChildSet(jine_, 0, false); }
+TOstatniMN* TPorost::ExistingOstatniMN() { return ChildSet(ostatni_, 0, false); }
 TPorostniSkupinaMN* TPorost::GetSmazanyPorostniSkupinaMN() {
   GetPorostniSkupinaMN();
   return SideChildSet<TPorostniSkupinaMN>(kSmazaneSkupiny, 1);
@@ -576,6 +583,7 @@ TObecnyLesniPrvek::TDescriptorNames TPorostniSkupina::VlastnostiNames() {
 }
 
 TEtazMN* TPorostniSkupina::GetEtazMN() { return ChildSet(etaze_); }
+TEtazMN* TPorostniSkupina::ExistingEtazMN() { return ChildSet(etaze_, 0, false); }
 TEtazMN* TPorostniSkupina::GetSmazanyEtazMN() {
   GetEtazMN();
   return SideChildSet<TEtazMN>(kSmazaneEtaze, 1);
@@ -697,6 +705,7 @@ TObecnyLesniPrvek::TDescriptorNames TEtaz::VlastnostiNames() {
 TDrevinaMN* TEtaz::GetDrevinaMN() { return ChildSet(dreviny_); }
 TZalesneniMN* TEtaz::GetZalesneniMN() { return ChildSet(zalesneni_); }
 TZalesneniMN* TEtaz::ExistingZalesneniMN() { return ChildSet(zalesneni_, 0, false); }
+TDrevinaMN* TEtaz::ExistingDrevinaMN() { return ChildSet(dreviny_, 0, false); }
 TDrevinaMN* TEtaz::GetSmazanyDrevinaMN() {
   GetDrevinaMN();
   return SideChildSet<TDrevinaMN>(kSmazaneDreviny, 1);
@@ -738,6 +747,7 @@ TObecnyLesniPrvek::TDescriptorNames TDrevina::VlastnostiNames() {
 }
 
 TPoskozeniMN* TDrevina::GetPoskozeniMN() { return ChildSet(poskozeni_); }
+TPoskozeniMN* TDrevina::ExistingPoskozeniMN() { return ChildSet(poskozeni_, 0, false); }
 TPoskozeniMN* TDrevina::GetSmazanyPoskozeniMN() {
   GetPoskozeniMN();
   return SideChildSet<TPoskozeniMN>(kSmazanePoskozeni, 1);

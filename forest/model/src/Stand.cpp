@@ -141,20 +141,18 @@ void TPorost::SetLES_PODOBL(const std::string& value) {
 
 // ---------------------------------------------------------------- special statuses
 
-std::string TPorost::GetZVL_STATUT() {
-  TZvlSt* row = GetZvlStMN()->At(0);
+// Reading a status makes no set.
+namespace {
+std::string StatusAt(TPorost& stand, int index) {
+  TZvlStMN* statuses = stand.ExistingZvlStMN();
+  TZvlSt* row = statuses ? statuses->At(index) : nullptr;
   return row ? row->ZVL_STATUT : std::string();
 }
+}  // namespace
 
-std::string TPorost::GetZVL_STATUT2() {
-  TZvlSt* row = GetZvlStMN()->At(1);
-  return row ? row->ZVL_STATUT : std::string();
-}
-
-std::string TPorost::GetZVL_STATUT3() {
-  TZvlSt* row = GetZvlStMN()->At(2);
-  return row ? row->ZVL_STATUT : std::string();
-}
+std::string TPorost::GetZVL_STATUT() { return StatusAt(*this, 0); }
+std::string TPorost::GetZVL_STATUT2() { return StatusAt(*this, 1); }
+std::string TPorost::GetZVL_STATUT3() { return StatusAt(*this, 2); }
 
 void TPorost::SetZVL_STATUT(const std::string& value) {
   // A blank status of a stand without statuses makes no set.

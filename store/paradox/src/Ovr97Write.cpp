@@ -161,8 +161,8 @@ void PridejDrevinu_db(TDrevina& species, TEtaz& storey, TOvr& Ovr, TOvr97AreaCar
     carrier.finalCutWritten = true;
   }
 
-  TPoskozeniMN* damages = species.GetPoskozeniMN();
-  damages->RemoveDuplicatePOSKOZ_D();
+  TPoskozeniMN* damages = species.ExistingPoskozeniMN();
+  if (damages) damages->RemoveDuplicatePOSKOZ_D();
   for (TPoskozeni* d : Ovr97Items(damages)) {
     Ovr.AppendPoskozRow();
     Ovr.Tb_Poskoz.FieldByName("Druh_poskozeni").SetAsInteger(d->POSKOZ_D);
@@ -187,8 +187,8 @@ void PridejEtaz_db(TEtaz& storey, TOvr& Ovr) {
     PostAndFlush(n);
   }
   TOvr97AreaCarrier carrier;
-  for (TDrevina* species : Ovr97Items(storey.GetDrevinaMN())) PridejDrevinu_db(*species, storey, Ovr, carrier);
-  for (TZalesneni* z : Ovr97Items(storey.GetZalesneniMN())) {
+  for (TDrevina* species : Ovr97Items(storey.ExistingDrevinaMN())) PridejDrevinu_db(*species, storey, Ovr, carrier);
+  for (TZalesneni* z : Ovr97Items(storey.ExistingZalesneniMN())) {
     Ovr.AppendNavrhRow(kOnePost);
     rowio::WriteValues(*z, n, ovr97::kAfforestationColumns);
     PostAndFlush(n);
@@ -199,10 +199,12 @@ void PridejPorost_db(TPorost& stand, TOvr& Ovr) {
   db::TTable& t = Ovr.TB_Porost;
   Ovr.AppendPorostRow(kOnePost);
   rowio::WriteValues(stand, t, ovr97::kStandColumns);
-  t.FieldByName("KATEGORIE").SetAsInteger(stand.GetKategorie1MN()->GetKATEGORIEint());
-  TOrg_UrovenMN* levels = stand.GetOrg_UrovenMN();
-  if (TOrg_Uroven* first = levels->At(0)) t.FieldByName("ORG_UROVEN1").SetAsInteger(first->ORG_UROVEN);
-  if (TOrg_Uroven* second = levels->At(1)) t.FieldByName("ORG_UROVEN2").SetAsInteger(second->ORG_UROVEN);
+  TKategorie1MN* categories = stand.ExistingKategorie1MN();
+  t.FieldByName("KATEGORIE").SetAsInteger(categories ? categories->GetKATEGORIEint() : 0);
+  if (TOrg_UrovenMN* levels = stand.ExistingOrg_UrovenMN()) {
+    if (TOrg_Uroven* first = levels->At(0)) t.FieldByName("ORG_UROVEN1").SetAsInteger(first->ORG_UROVEN);
+    if (TOrg_Uroven* second = levels->At(1)) t.FieldByName("ORG_UROVEN2").SetAsInteger(second->ORG_UROVEN);
+  }
   PostAndFlush(t);
 
   // The text: one row per line (a longer line in pieces, as a note is cut),
@@ -218,13 +220,13 @@ void PridejPorost_db(TPorost& stand, TOvr& Ovr) {
     PostAndFlush(Ovr.TB_POR_POZN);
   }
 
-  for (TKategorie1* k : Ovr97Items(stand.GetKategorie1MN())) {
+  for (TKategorie1* k : Ovr97Items(stand.ExistingKategorie1MN())) {
     Ovr.AppendPrekryvRow(kOnePost);
     Ovr.TB_PREKRYV.FieldByName("Ktg_str").SetAsString(k->KATEGORIE);
     PostAndFlush(Ovr.TB_PREKRYV);
   }
 
-  for (TBezlesi* b : Ovr97Items(stand.GetBezlesiMN())) {
+  for (TBezlesi* b : Ovr97Items(stand.ExistingBezlesiMN())) {
     Ovr.AppendBezlesiRow();
     try {
       rowio::WriteValues(*b, Ovr.Tb_BZL, ovr97::kBezlesiColumns);
@@ -234,18 +236,18 @@ void PridejPorost_db(TPorost& stand, TOvr& Ovr) {
     }
   }
 
-  for (TPorostniSkupina* group : Ovr97Items(stand.GetPorostniSkupinaMN())) {
+  for (TPorostniSkupina* group : Ovr97Items(stand.ExistingPorostniSkupinaMN())) {
     Ovr.AppendPsRow(kOnePost);
     rowio::WriteValues(*group, Ovr.TB_SK, ovr97::kGroupColumns);
     PostAndFlush(Ovr.TB_SK);
     Ovr.AppendPsPoznRow(kOnePost);
     Ovr.TB_PS_POZN.FieldByName("Poznamka").SetAsString(group->PSK_TEXT);
     PostAndFlush(Ovr.TB_PS_POZN);
-    for (TEtaz* storey : Ovr97Items(group->GetEtazMN())) PridejEtaz_db(*storey, Ovr);
+    for (TEtaz* storey : Ovr97Items(group->ExistingEtazMN())) PridejEtaz_db(*storey, Ovr);
   }
 
   // Other land and other areas hang under the division.
-  for (TJinyPozemek* j : Ovr97Items(stand.GetJinyPozemekMN())) {
+  for (TJinyPozemek* j : Ovr97Items(stand.ExistingJinyPozemekMN())) {
     Ovr.AppendJinePozRow();
     try {
       rowio::WriteValues(*j, Ovr.Tb_jine, ovr97::kJineColumns);
@@ -255,7 +257,7 @@ void PridejPorost_db(TPorost& stand, TOvr& Ovr) {
       rtl::ShowMessage("Chyba při ukládání jiného pozemku : " + Ovr97WriteLabel(*j));
     }
   }
-  for (TOstatni* o : Ovr97Items(stand.GetOstatniMN())) {
+  for (TOstatni* o : Ovr97Items(stand.ExistingOstatniMN())) {
     Ovr.AppendOstPozRow();
     try {
       rowio::WriteValues(*o, Ovr.Tb_ost, ovr97::kOstColumns);
@@ -318,7 +320,7 @@ bool UlozOddeleni_db(TOddeleni* Oddeleni, TOvr& Ovr) {
       Ovr.AppendDilecRow(kOnePost);
       Ovr.TB_DL.FieldByName("DIL").SetAsString(compartment->DIL);
       PostAndFlush(Ovr.TB_DL);
-      for (TPorost* stand : Ovr97Items(compartment->GetPorostMN())) PridejPorost_db(*stand, Ovr);
+      for (TPorost* stand : Ovr97Items(compartment->ExistingPorostMN())) PridejPorost_db(*stand, Ovr);
     }
     ids.Finish();
     flushes.Finish();

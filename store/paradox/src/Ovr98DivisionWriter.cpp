@@ -116,7 +116,7 @@ class TChangesWriter {
           UlozRadekDilce_DB98(&c, m_, bezBarev_);
         }))
       return;
-    for (TPorost* s : ChildrenOf<TPorost>(c.GetPorostMN()))
+    for (TPorost* s : ChildrenOf<TPorost>(c.ExistingPorostMN()))
       if (s->GetBylEditovanNeboNoveVytvorenRekurz()) Stand(*s);
   }
 
@@ -136,17 +136,17 @@ class TChangesWriter {
         }))
       return;
 
-    for (TBezlesi* b : ChildrenOf<TBezlesi>(s.GetBezlesiMN()))
+    for (TBezlesi* b : ChildrenOf<TBezlesi>(s.ExistingBezlesiMN()))
       Land(*b, m_.Tb_BZL, "bezlesí ", [&] { m_.AppendUnstockedRow(); }, [&] { return m_.GotoUnstockedRow(*b); },
            [&] { UlozRadekBezlesi_DB98(b, m_, bezBarev_); });
-    for (TJinyPozemek* j : ChildrenOf<TJinyPozemek>(s.GetJinyPozemekMN()))
+    for (TJinyPozemek* j : ChildrenOf<TJinyPozemek>(s.ExistingJinyPozemekMN()))
       Land(*j, m_.Tb_jine, "jiný pozemek ", [&] { m_.AppendOtherLandRow(); },
            [&] { return m_.GotoOtherLandRow(*j); }, [&] { UlozRadekJinehoPozemku_DB98(j, m_, bezBarev_); });
-    for (TOstatni* o : ChildrenOf<TOstatni>(s.GetOstatniMN()))
+    for (TOstatni* o : ChildrenOf<TOstatni>(s.ExistingOstatniMN()))
       Land(*o, m_.Tb_OST, "ostatní plochu ", [&] { m_.AppendOtherAreaRow(); },
            [&] { return m_.GotoOtherAreaRow(*o); }, [&] { UlozRadekOstatni_DB98(o, m_, bezBarev_); });
 
-    for (TKategorie1* k : ChildrenOf<TKategorie1>(s.GetKategorie1MN())) {
+    for (TKategorie1* k : ChildrenOf<TKategorie1>(s.ExistingKategorie1MN())) {
       if (k->GetBylNoveVytvoren()) {
         Guarded(*k, [&] {
           m_.AppendCategoryRow();
@@ -166,7 +166,7 @@ class TChangesWriter {
     }
 
     // A status of the stand is also kept in the stand's own row.
-    for (TZvlSt* z : ChildrenOf<TZvlSt>(s.GetZvlStMN())) {
+    for (TZvlSt* z : ChildrenOf<TZvlSt>(s.ExistingZvlStMN())) {
       if (z->GetBylNoveVytvoren()) {
         Guarded(*z, [&] {
           m_.TB_Porost.Edit();
@@ -189,7 +189,7 @@ class TChangesWriter {
       }
     }
 
-    for (TPorostniSkupina* g : ChildrenOf<TPorostniSkupina>(s.GetPorostniSkupinaMN()))
+    for (TPorostniSkupina* g : ChildrenOf<TPorostniSkupina>(s.ExistingPorostniSkupinaMN()))
       if (g->GetBylEditovanNeboNoveVytvorenRekurz()) Group(*g);
   }
 
@@ -226,7 +226,7 @@ class TChangesWriter {
           UlozRadekSkupiny_DB98(&g, m_, bezBarev_);
         }))
       return;
-    for (TEtaz* e : ChildrenOf<TEtaz>(g.GetEtazMN()))
+    for (TEtaz* e : ChildrenOf<TEtaz>(g.ExistingEtazMN()))
       if (e->GetBylEditovanNeboNoveVytvorenRekurz()) Storey(*e);
   }
 
@@ -244,9 +244,9 @@ class TChangesWriter {
     if (e.BylEditovan && !isNew) {
       if (!Guarded(e, [&] { UlozRadekEtaze_DB98(&e, m_, bezBarev_); })) return;
       // The storey's values are kept on its species' proposal rows too.
-      for (TDrevina* d : ChildrenOf<TDrevina>(e.GetDrevinaMN())) d->BylEditovan = true;
+      for (TDrevina* d : ChildrenOf<TDrevina>(e.ExistingDrevinaMN())) d->BylEditovan = true;
     }
-    for (TZalesneni* z : ChildrenOf<TZalesneni>(e.GetZalesneniMN())) {
+    for (TZalesneni* z : ChildrenOf<TZalesneni>(e.ExistingZalesneniMN())) {
       if (z->GetBylNoveVytvoren()) {
         Guarded(*z, [&] {
           m_.AppendNavrhRow();
@@ -261,7 +261,7 @@ class TChangesWriter {
         Guarded(*z, [&] { UlozRadekZalesneni_DB98(z, m_, bezBarev_); });
       }
     }
-    for (TDrevina* d : ChildrenOf<TDrevina>(e.GetDrevinaMN()))
+    for (TDrevina* d : ChildrenOf<TDrevina>(e.ExistingDrevinaMN()))
       if (d->GetBylEditovanNeboNoveVytvorenRekurz()) Species(*d);
   }
 
@@ -287,7 +287,7 @@ class TChangesWriter {
         UlozRadekDreviny_DB98(&d, m_, bezBarev_);
         trace += " 8";
       }
-      for (TPoskozeni* p : ChildrenOf<TPoskozeni>(d.GetPoskozeniMN())) {
+      for (TPoskozeni* p : ChildrenOf<TPoskozeni>(d.ExistingPoskozeniMN())) {
         trace += " 9";
         if (p->GetBylNoveVytvoren()) {
           trace += " 10";
@@ -336,7 +336,7 @@ void PridejDilec_DB98(TDilec* Element, TOvr98& Ovr98, bool BezBarev) {
   Ovr98.ReadRowIds(*Element, Ovr98.TB_DL);
   UlozRadekDilce_DB98(Element, Ovr98, BezBarev);
   TStatusControl* box = ProgressBoxOf(Element);
-  for (TPorost* s : ChildrenOf<TPorost>(Element->GetPorostMN())) {
+  for (TPorost* s : ChildrenOf<TPorost>(Element->ExistingPorostMN())) {
     ShowStatusText("Pred uloz porost  " + s->GetCeleOznaceni(), box);
     PridejPorost_DB98(s, Ovr98, BezBarev);
   }
@@ -346,14 +346,14 @@ void PridejPorost_DB98(TPorost* Element, TOvr98& Ovr98, bool BezBarev) {
   Ovr98.AppendStandRow();
   Ovr98.ReadRowIds(*Element, Ovr98.TB_Porost);
   UlozRadekPorostu_DB98(Element, Ovr98, BezBarev);
-  for (TKategorie1* k : ChildrenOf<TKategorie1>(Element->GetKategorie1MN())) PridejKategorie_DB98(k, Ovr98, BezBarev);
-  for (TZvlSt* z : ChildrenOf<TZvlSt>(Element->GetZvlStMN())) PridejZvlSt_DB98(z, Ovr98, BezBarev);
-  for (TBezlesi* b : ChildrenOf<TBezlesi>(Element->GetBezlesiMN())) PridejBezlesi_DB98(b, Ovr98, BezBarev);
-  for (TPorostniSkupina* g : ChildrenOf<TPorostniSkupina>(Element->GetPorostniSkupinaMN()))
+  for (TKategorie1* k : ChildrenOf<TKategorie1>(Element->ExistingKategorie1MN())) PridejKategorie_DB98(k, Ovr98, BezBarev);
+  for (TZvlSt* z : ChildrenOf<TZvlSt>(Element->ExistingZvlStMN())) PridejZvlSt_DB98(z, Ovr98, BezBarev);
+  for (TBezlesi* b : ChildrenOf<TBezlesi>(Element->ExistingBezlesiMN())) PridejBezlesi_DB98(b, Ovr98, BezBarev);
+  for (TPorostniSkupina* g : ChildrenOf<TPorostniSkupina>(Element->ExistingPorostniSkupinaMN()))
     PridejSkupinu_DB98(g, Ovr98, BezBarev);
-  for (TJinyPozemek* j : ChildrenOf<TJinyPozemek>(Element->GetJinyPozemekMN()))
+  for (TJinyPozemek* j : ChildrenOf<TJinyPozemek>(Element->ExistingJinyPozemekMN()))
     PridejJinyPozemek_DB98(j, Ovr98, BezBarev);
-  for (TOstatni* o : ChildrenOf<TOstatni>(Element->GetOstatniMN())) PridejOstatni_DB98(o, Ovr98, BezBarev);
+  for (TOstatni* o : ChildrenOf<TOstatni>(Element->ExistingOstatniMN())) PridejOstatni_DB98(o, Ovr98, BezBarev);
 }
 
 void PridejKategorie_DB98(TKategorie1* Element, TOvr98& Ovr98, bool BezBarev) {
@@ -390,7 +390,7 @@ void PridejSkupinu_DB98(TPorostniSkupina* Element, TOvr98& Ovr98, bool BezBarev)
   Ovr98.AppendStandGroupRow();
   Ovr98.ReadRowIds(*Element, Ovr98.TB_SK);
   UlozRadekSkupiny_DB98(Element, Ovr98, BezBarev);
-  for (TEtaz* e : ChildrenOf<TEtaz>(Element->GetEtazMN())) PridejEtaz_DB98(e, Ovr98, BezBarev);
+  for (TEtaz* e : ChildrenOf<TEtaz>(Element->ExistingEtazMN())) PridejEtaz_DB98(e, Ovr98, BezBarev);
 }
 
 void PridejEtaz_DB98(TEtaz* Element, TOvr98& Ovr98, bool BezBarev) {
@@ -398,16 +398,16 @@ void PridejEtaz_DB98(TEtaz* Element, TOvr98& Ovr98, bool BezBarev) {
   Ovr98.ReadRowIds(*Element, Ovr98.TB_ETAZ);
   RangeViewsOfPostedStorey(Ovr98);
   UlozRadekEtaze_DB98(Element, Ovr98, BezBarev);
-  Element->GetDrevinaMN()->ComputePLOCHA_DREVINY();
-  for (TDrevina* d : ChildrenOf<TDrevina>(Element->GetDrevinaMN())) PridejDrevinu_DB98(d, Ovr98, BezBarev);
-  for (TZalesneni* z : ChildrenOf<TZalesneni>(Element->GetZalesneniMN())) PridejZalesneni_DB98(z, Ovr98, BezBarev);
+  if (TDrevinaMN* species = Element->ExistingDrevinaMN()) species->ComputePLOCHA_DREVINY();
+  for (TDrevina* d : ChildrenOf<TDrevina>(Element->ExistingDrevinaMN())) PridejDrevinu_DB98(d, Ovr98, BezBarev);
+  for (TZalesneni* z : ChildrenOf<TZalesneni>(Element->ExistingZalesneniMN())) PridejZalesneni_DB98(z, Ovr98, BezBarev);
 }
 
 void PridejDrevinu_DB98(TDrevina* Element, TOvr98& Ovr98, bool BezBarev) {
   Ovr98.AppendSpeciesRow();
   Ovr98.ReadRowIds(*Element, Ovr98.TB_DR);
   UlozRadekDreviny_DB98(Element, Ovr98, BezBarev);
-  for (TPoskozeni* p : ChildrenOf<TPoskozeni>(Element->GetPoskozeniMN())) PridejPoskozeni_DB98(p, Ovr98, BezBarev);
+  for (TPoskozeni* p : ChildrenOf<TPoskozeni>(Element->ExistingPoskozeniMN())) PridejPoskozeni_DB98(p, Ovr98, BezBarev);
 }
 
 void PridejPoskozeni_DB98(TPoskozeni* Element, TOvr98& Ovr98, bool BezBarev) {

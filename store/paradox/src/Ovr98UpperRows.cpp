@@ -171,11 +171,12 @@ void UlozRadekPorostu_DB98(TPorost* Element, TOvr98& Ovr98, bool BezBarev) {
   TPorost& stand = *Element;
   rowio::WriteValues(stand, t, kStandHead);
   stand.Puvodni_oznaceni = stand.POR;
-  t.FieldByName("KATEGORIE").SetAsInteger(stand.GetKategorie1MN()->GetKATEGORIEint());
+  TKategorie1MN* categories = stand.ExistingKategorie1MN();
+  t.FieldByName("KATEGORIE").SetAsInteger(categories ? categories->GetKATEGORIEint() : 0);
   t.FieldByName("ZVL_STATUS").SetAsString(RemoveSpaces(stand.GetZVL_STATUT()));
   if (Ovr98.VerzeProSRZDolbeny) rowio::WriteValues(stand, t, kStandDolbeny);
-  TOrg_UrovenMN* levels = stand.GetOrg_UrovenMN();
-  for (int i = 0; i < 3; ++i)
+  TOrg_UrovenMN* levels = stand.ExistingOrg_UrovenMN();
+  for (int i = 0; levels && i < 3; ++i)
     if (TOrg_Uroven* level = levels->At(i))
       if (db::TField* f = t.FindField(kOrgLevelColumns[i])) f->SetAsInteger(level->ORG_UROVEN);
   rowio::WriteValues(stand, t, kStandTail);

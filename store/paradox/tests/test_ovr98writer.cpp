@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -250,6 +252,71 @@ TEST(Ovr98Writer, OnlyTheRowsOfEditedElementsArePosted) {
     EXPECT_EQ(stands.ids, std::set<int>{stand->RId});
     EXPECT_GT(stand->GetZvlStMN()->Current()->RId, 0);
   }
+}
+
+namespace {
+// The element tree below `e` as the classes of its elements, each indented
+// by its depth.
+void WrShape(TElement& e, int depth, std::vector<std::string>& out) {
+  out.push_back(std::string(size_t(depth) * 2, ' ') + std::string(e.ClassName()));
+  if (auto* entity = dynamic_cast<TEntity*>(&e))
+    for (TElement* child : entity->Items())
+      if (child) WrShape(*child, depth + 1, out);
+}
+std::vector<std::string> WrShape(TElement& e) {
+  std::vector<std::string> out;
+  WrShape(e, 0, out);
+  return out;
+}
+}  // namespace
+
+// A save writes the division's rows without adding to its tree: an element
+// without damage, afforestation, bare land, other areas, categories,
+// statuses or organisational levels has none made for it, whether the
+// division is appended whole or only its changes are written.
+TEST(Ovr98Writer, ASaveMakesNoSetTheDivisionLacks) {
+  WrData data;
+  TGeneratedUnit unit = GenerateUnit(5, 40);
+  WrModule m;
+  TOddeleni& d = *unit.Divisions.front();
+  // Elements that lack the sets in question, found in the tree as made.
+  TPorost* stand = d.GetDilecMN()->At(0)->GetPorostMN()->At(0);
+  TEtaz* storey = stand->GetPorostniSkupinaMN()->At(0)->GetEtazMN()->At(0);
+  TDrevina* species = storey->GetDrevinaMN()->At(0);
+  auto lacks = [&] {
+    return std::vector<bool>{stand->ExistingBezlesiMN() == nullptr,      stand->ExistingJinyPozemekMN() == nullptr,
+                             stand->ExistingOstatniMN() == nullptr,      stand->ExistingOrg_UrovenMN() == nullptr,
+                             stand->ExistingZvlStMN() == nullptr,        storey->ExistingZalesneniMN() == nullptr,
+                             species->ExistingPoskozeniMN() == nullptr};
+  };
+  const std::vector<std::string> before = WrShape(d);
+  const std::vector<bool> lacked = lacks();
+  ASSERT_TRUE(std::count(lacked.begin(), lacked.end(), true) > 0);
+
+  EXPECT_TRUE(UlozZmenyOddeleni_DB98(&d, *m, false));
+  EXPECT_EQ(m->RowWriteErrors, 0);
+  EXPECT_EQ(WrShape(d), before);
+  EXPECT_EQ(lacks(), lacked);
+
+  // Read back, every element edited and saved again.
+  std::unique_ptr<TOddeleni> read;
+  {
+    m->TB_ODD.First();
+    TOddeleni* r = nullptr;
+    NactiOddeleni_DB98(r, *m, false);
+    read.reset(r);
+  }
+  const std::vector<std::string> readShape = WrShape(*read);
+  std::function<void(TElement&)> editAll = [&](TElement& e) {
+    if (auto* f = dynamic_cast<TObecnyLesniPrvek*>(&e)) f->BylEditovan = true;
+    if (auto* entity = dynamic_cast<TEntity*>(&e))
+      for (TElement* child : entity->Items())
+        if (child) editAll(*child);
+  };
+  editAll(*read);
+  EXPECT_TRUE(UlozZmenyOddeleni_DB98(read.get(), *m, false));
+  EXPECT_EQ(WrShape(*read), readShape);
+  EXPECT_EQ(WrJoin(WrDifferences(d, *read)), "");
 }
 
 TEST(Ovr98Writer, AFellingReasonNeverStopsTheSaveOfTheSpeciesRows) {

@@ -291,10 +291,14 @@ class TLesniPrvek : public TObecnyLesniPrvek {
   bool JeNactenCely = true;
 
   TKategorie1MN* GetKategorie1MN();
+  // The set of categories when the element has one (none is made).
+  TKategorie1MN* ExistingKategorie1MN();
   TZvlStMN* GetZvlStMN();
   // The set of special statuses when the element has one (none is made).
   TZvlStMN* ExistingZvlStMN();
   TOrg_UrovenMN* GetOrg_UrovenMN();
+  // The set of organisational levels when the element has one (none is made).
+  TOrg_UrovenMN* ExistingOrg_UrovenMN();
   TKategorie1MN* GetSmazanyKategorie1MN();
   TZvlStMN* GetSmazanyZvlStMN();
   TKategorie1* GetKategorie1At(int index);
@@ -610,6 +614,8 @@ class TDilec : public TLesniSlozenyPrvek {
   TDescriptorNames VlastnostiNames() override;
 
   TPorostMN* GetPorostMN();
+  // The set of stands when the compartment has one (none is made).
+  TPorostMN* ExistingPorostMN();
   TPorostMN* GetSmazanyPorostMN();
   TPorost* GetPorostAt(int index);
   void DeletePorost(TPorost* child);
@@ -814,6 +820,11 @@ class TPorost : public TLesniSlozenyPrvek {
   TPorostniSkupinaMN* GetPorostniSkupinaMN();
   TBezlesiMN* GetBezlesiMN();
   TJinyPozemekMN* GetJinyPozemekMN();
+  // The sets of the stand when it has them (none is made).
+  TPorostniSkupinaMN* ExistingPorostniSkupinaMN();
+  TBezlesiMN* ExistingBezlesiMN();
+  TJinyPozemekMN* ExistingJinyPozemekMN();
+  TOstatniMN* ExistingOstatniMN();
   TOstatniMN* GetOstatniMN();
   TPorostniSkupina* GetPorostniSkupina();
   TBezlesi* GetBezlesi();
@@ -1170,6 +1181,8 @@ class TPorostniSkupina : public TLesniPlosnyPrvek {
   static TEtaz* GetEtazForHS(TPorostniSkupina* group);
 
   TEtazMN* GetEtazMN();
+  // The set of storeys when the group has one (none is made).
+  TEtazMN* ExistingEtazMN();
   TEtazMN* GetSmazanyEtazMN();
   TCastParcelyMN* GetCastParcelyMN();
   TEtaz* GetEtaz();
@@ -1510,7 +1523,9 @@ class TEtaz : public TLesniPrvek {
   TDescriptorNames VlastnostiNames() override;
   TDrevinaMN* GetDrevinaMN();
   TZalesneniMN* GetZalesneniMN();
-  // The afforestation set when the storey has one (none is made).
+  // The species set and the afforestation set when the storey has one
+  // (none is made).
+  TDrevinaMN* ExistingDrevinaMN();
   TZalesneniMN* ExistingZalesneniMN();
   TDrevinaMN* GetSmazanyDrevinaMN();
   TZalesneniMN* GetSmazanyZalesneniMN();
@@ -1778,6 +1793,8 @@ class TDrevina : public TLesniPrvek {
 
   TDescriptorNames VlastnostiNames() override;
   TPoskozeniMN* GetPoskozeniMN();
+  // The damage set when the species has one (none is made).
+  TPoskozeniMN* ExistingPoskozeniMN();
   TPoskozeniMN* GetSmazanyPoskozeniMN();
   TPoskozeni* GetPoskozeni();
   TPoskozeni* GetPoskozeniAt(int index);
