@@ -255,17 +255,17 @@ TEST(Ovr98Writer, OnlyTheRowsOfEditedElementsArePosted) {
 }
 
 namespace {
-// The element tree below `e` as the classes of its elements, each indented
-// by its depth.
-void WrShape(TElement& e, int depth, std::vector<std::string>& out) {
-  out.push_back(std::string(size_t(depth) * 2, ' ') + std::string(e.ClassName()));
+// Each element of the tree below `e`, `e` first, with its depth.
+void WrEach(TElement& e, const std::function<void(TElement&, int)>& visit, int depth = 0) {
+  visit(e, depth);
   if (auto* entity = dynamic_cast<TEntity*>(&e))
     for (TElement* child : entity->Items())
-      if (child) WrShape(*child, depth + 1, out);
+      if (child) WrEach(*child, visit, depth + 1);
 }
+// The tree below `e` as the classes of its elements, each indented by its depth.
 std::vector<std::string> WrShape(TElement& e) {
   std::vector<std::string> out;
-  WrShape(e, 0, out);
+  WrEach(e, [&](TElement& x, int depth) { out.push_back(std::string(size_t(depth) * 2, ' ') + std::string(x.ClassName())); });
   return out;
 }
 }  // namespace
@@ -299,22 +299,14 @@ TEST(Ovr98Writer, ASaveMakesNoSetTheDivisionLacks) {
   EXPECT_EQ(lacks(), lacked);
 
   // Read back, every element edited and saved again.
-  std::unique_ptr<TOddeleni> read;
-  {
-    m->TB_ODD.First();
-    TOddeleni* r = nullptr;
-    NactiOddeleni_DB98(r, *m, false);
-    read.reset(r);
-  }
+  std::vector<std::unique_ptr<TOddeleni>> all = WrReadAll(*m);
+  ASSERT_EQ(all.size(), 1u);
+  TOddeleni* read = all.front().get();
   const std::vector<std::string> readShape = WrShape(*read);
-  std::function<void(TElement&)> editAll = [&](TElement& e) {
-    if (auto* f = dynamic_cast<TObecnyLesniPrvek*>(&e)) f->BylEditovan = true;
-    if (auto* entity = dynamic_cast<TEntity*>(&e))
-      for (TElement* child : entity->Items())
-        if (child) editAll(*child);
-  };
-  editAll(*read);
-  EXPECT_TRUE(UlozZmenyOddeleni_DB98(read.get(), *m, false));
+  WrEach(*read, [](TElement& e, int) {
+    if (auto* element = dynamic_cast<TObecnyLesniPrvek*>(&e)) element->BylEditovan = true;
+  });
+  EXPECT_TRUE(UlozZmenyOddeleni_DB98(read, *m, false));
   EXPECT_EQ(WrShape(*read), readShape);
   EXPECT_EQ(WrJoin(WrDifferences(d, *read)), "");
 }
