@@ -820,12 +820,12 @@ class TPorost : public TLesniSlozenyPrvek {
   TPorostniSkupinaMN* GetPorostniSkupinaMN();
   TBezlesiMN* GetBezlesiMN();
   TJinyPozemekMN* GetJinyPozemekMN();
+  TOstatniMN* GetOstatniMN();
   // The sets of the stand when it has them (none is made).
   TPorostniSkupinaMN* ExistingPorostniSkupinaMN();
   TBezlesiMN* ExistingBezlesiMN();
   TJinyPozemekMN* ExistingJinyPozemekMN();
   TOstatniMN* ExistingOstatniMN();
-  TOstatniMN* GetOstatniMN();
   TPorostniSkupina* GetPorostniSkupina();
   TBezlesi* GetBezlesi();
   // A copy counting as new, with its statuses, categories, stand groups
