@@ -140,8 +140,14 @@ TZvlStMN* TLesniPrvek::GetSmazanyZvlStMN() {
   GetZvlStMN();
   return SideChildSet<TZvlStMN>(kSmazaneZvlSt, 1);
 }
-TKategorie1* TLesniPrvek::GetKategorie1At(int index) { return GetKategorie1MN()->At(index); }
-TZvlSt* TLesniPrvek::GetZvlStAt(int index) { return GetZvlStMN()->At(index); }
+TKategorie1* TLesniPrvek::GetKategorie1At(int index) {
+  TKategorie1MN* categories = ExistingKategorie1MN();
+  return categories ? categories->At(index) : nullptr;
+}
+TZvlSt* TLesniPrvek::GetZvlStAt(int index) {
+  TZvlStMN* statuses = ExistingZvlStMN();
+  return statuses ? statuses->At(index) : nullptr;
+}
 
 TKategorie1MN* GetKategorie1MN(TLesniPrvek* element) { return element ? element->GetKategorie1MN() : nullptr; }
 

@@ -141,18 +141,13 @@ void TPorost::SetLES_PODOBL(const std::string& value) {
 
 // ---------------------------------------------------------------- special statuses
 
-// Reading a status makes no set.
 namespace {
-std::string StatusAt(TPorost& stand, int index) {
-  TZvlStMN* statuses = stand.ExistingZvlStMN();
-  TZvlSt* row = statuses ? statuses->At(index) : nullptr;
-  return row ? row->ZVL_STATUT : std::string();
-}
+std::string StatusOf(const TZvlSt* row) { return row ? row->ZVL_STATUT : std::string(); }
 }  // namespace
 
-std::string TPorost::GetZVL_STATUT() { return StatusAt(*this, 0); }
-std::string TPorost::GetZVL_STATUT2() { return StatusAt(*this, 1); }
-std::string TPorost::GetZVL_STATUT3() { return StatusAt(*this, 2); }
+std::string TPorost::GetZVL_STATUT() { return StatusOf(GetZvlStAt(0)); }
+std::string TPorost::GetZVL_STATUT2() { return StatusOf(GetZvlStAt(1)); }
+std::string TPorost::GetZVL_STATUT3() { return StatusOf(GetZvlStAt(2)); }
 
 void TPorost::SetZVL_STATUT(const std::string& value) {
   // A blank status of a stand without statuses makes no set.

@@ -1774,6 +1774,11 @@ namespace {
 // The value of a column past a row's end.
 const Value kNoValue;
 
+// A row's value of a column (a blank past the row's end).
+inline const Value& ValueInRow(const Record& row, int column) {
+  return size_t(column) < row.size() ? row[size_t(column)] : kNoValue;
+}
+
 // a == b, two numbers of one kind (as link values mostly are) told without a call.
 inline bool SameLinkValue(const Value& a, const Value& b) {
   if (a.kind() == b.kind()) {
@@ -1826,15 +1831,12 @@ void TDataSet::MasterChanged() {
       const TField& f = *fields[i];
       plain = f.FieldKind != fkCalculated && f.column_ >= 0;
       if (!plain || !same) continue;
-      const Value& v = size_t(f.column_) < row.size() ? row[size_t(f.column_)] : kNoValue;
+      const Value& v = ValueInRow(row, f.column_);
       same = SameLinkValue(v, rangeStart_[i]) && (linkRange_ || SameLinkValue(v, rangeEnd_[i]));
     }
     if (plain) {
       if (same) return;
-      return takeLinkValues(n, sized, [&](size_t i) -> const Value& {
-        const TField& f = *fields[i];
-        return size_t(f.column_) < row.size() ? row[size_t(f.column_)] : kNoValue;
-      });
+      return takeLinkValues(n, sized, [&](size_t i) -> const Value& { return ValueInRow(row, fields[i]->column_); });
     }
   }
   // Any other case: the link's fields found, the master's row read and its
@@ -1857,7 +1859,7 @@ void TDataSet::MasterChanged() {
       const Record* row = nullptr;
       auto valueOf = [&](const TField& f) __attribute__((always_inline)) -> const Value& {
         if (!row || f.FieldKind == fkCalculated || f.column_ < 0) return master->FieldValue(f);
-        return size_t(f.column_) < row->size() ? (*row)[size_t(f.column_)] : kNoValue;
+        return ValueInRow(*row, f.column_);
       };
       try {
         const std::vector<TField*>& found = MasterFieldsOf(*master);

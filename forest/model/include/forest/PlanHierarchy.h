@@ -301,6 +301,8 @@ class TLesniPrvek : public TObecnyLesniPrvek {
   TOrg_UrovenMN* ExistingOrg_UrovenMN();
   TKategorie1MN* GetSmazanyKategorie1MN();
   TZvlStMN* GetSmazanyZvlStMN();
+  // The category or special status at `index`; nullptr when there is none
+  // (reading makes no set).
   TKategorie1* GetKategorie1At(int index);
   TZvlSt* GetZvlStAt(int index);
   void DeleteKategorie1(TKategorie1* child);
