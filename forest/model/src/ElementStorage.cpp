@@ -9,6 +9,9 @@
 #include <new>
 #include <vector>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
 #define SX_STORAGE_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
@@ -51,9 +54,30 @@ TBlocks& Blocks() {
   return *blocks;
 }
 
+// The whole pages of a fresh block are made present and writable at once,
+// in one call, instead of one fault at a time as the objects taken from it
+// are first written: a unit being read fills its blocks one after another.
+// Pages present already cost a look each; where the system cannot do it
+// (an older kernel), the pages come as they are first written, as before.
+void MakePresent(char* block, std::size_t bytes) noexcept {
+#ifdef MADV_POPULATE_WRITE
+  static const uintptr_t page = [] {
+    const long size = ::sysconf(_SC_PAGESIZE);
+    return size > 0 ? uintptr_t(size) : uintptr_t(4096);
+  }();
+  const uintptr_t start = reinterpret_cast<uintptr_t>(block);
+  const uintptr_t from = (start + page - 1) & ~(page - 1), to = (start + bytes) & ~(page - 1);
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#else
+  (void)block;
+  (void)bytes;
+#endif
+}
+
 char* NewBlock(std::size_t bytes) {
   char* block = static_cast<char*>(std::malloc(bytes));
   if (!block) throw std::bad_alloc();
+  MakePresent(block, bytes);
   {
     TBlocks& blocks = Blocks();
     std::lock_guard<std::mutex> lock(blocks.Lock);
