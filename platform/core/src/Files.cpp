@@ -125,9 +125,13 @@ std::string LocalPath(std::string_view path) {
   } else {
     full = fs::path(utf);
   }
-  // Resolve each component against what exists, without regard to case.
+  // Resolve each component against what exists, without regard to case. A
+  // path that stands as written (the usual case) names each of its
+  // components as written: one look at it does for all of them.
+  std::error_code unseen;
+  const bool standsAsWritten = fs::exists(full, unseen);
   fs::path out;
-  bool exists = true;
+  bool exists = !standsAsWritten;
   for (const auto& part : full) {
     std::string s = part.string();
     if (out.empty()) {
