@@ -36,6 +36,28 @@ TEST(Files, NamesResolveWithoutRegardToCaseExactMatchFirst) {
   EXPECT_EQ(LocalPath(dir.Path() + "DATA\\Nove.DB"), dir.Path() + "Data/Nove.DB");
 }
 
+// A path that stands as written is given as written, however it is spelled
+// on the way: through "..", a linked folder, with a closing separator or
+// with backslashes.
+TEST(Files, APathThatStandsAsWrittenIsGivenAsWritten) {
+  test::TempDir dir;
+  std::filesystem::create_directories(dir.Path() + "Data/CISELNIK");
+  dir.Write("Data/navrh.px", "exact");
+  dir.Write("Data/NAVRH.PX", "other");
+  std::filesystem::create_directory_symlink(dir.Path() + "Data", dir.Path() + "Odkaz");
+  const struct {
+    const char* written;
+    const char* given;
+  } cases[] = {
+      {"Data/navrh.px", "Data/navrh.px"},
+      {"Data/NAVRH.PX", "Data/NAVRH.PX"},
+      {"Data\\CISELNIK\\", "Data/CISELNIK/"},
+      {"Data/CISELNIK/../navrh.px", "Data/CISELNIK/../navrh.px"},
+      {"Odkaz/navrh.px", "Odkaz/navrh.px"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LocalPath(dir.Path() + c.written), dir.Path() + c.given) << c.written;
+}
+
 TEST(Files, DrivePathsLiveInTheHomeFolder) {
   test::TempDir dir;
   SetHomeFolder(dir.Path());
