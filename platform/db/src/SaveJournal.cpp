@@ -26,7 +26,9 @@
 //   'D' the division's words ("kopie oddělení 7"): its first record;
 //   'F' and 'B' as in a save, the files numbered from 0 within the division
 //       and their sizes as the division found them (after the divisions
-//       before it);
+//       before it); the writes of the append that carries the commit record
+//       keep no 'B': they are made only once it is on the disk, and a
+//       division committed is written again, never put back, by recovery;
 //   'A' the file's number, an offset and at most kMaxImageBytes bytes the
 //       division wrote there, in the order the writes are made; never past
 //       the end the records before leave the file at (a gap is written as
@@ -79,6 +81,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
@@ -127,6 +130,12 @@ uint32_t FnvSum(const char* p, size_t n) {
   }
   for (; i < n; ++i) step(p[i]);
   return h;
+}
+
+// Four bytes as a little-endian number.
+uint32_t Le32At(const char* p) {
+  return uint32_t(uint8_t(p[0])) | uint32_t(uint8_t(p[1])) << 8 | uint32_t(uint8_t(p[2])) << 16 |
+         uint32_t(uint8_t(p[3])) << 24;
 }
 
 // Eight bytes as a little-endian number.
@@ -317,8 +326,7 @@ class RecordReader {
   Result Next(char& kind, std::string& payload) {
     char head[5];
     if (at_ + 9 > size_ || ReadAllAt(fd_, at_, head, 5) != 5) return End;
-    const uint32_t len = uint32_t(uint8_t(head[1])) | uint32_t(uint8_t(head[2])) << 8 |
-                         uint32_t(uint8_t(head[3])) << 16 | uint32_t(uint8_t(head[4])) << 24;
+    const uint32_t len = Le32At(head + 1);
     if (at_ + 9 + uint64_t(len) > size_) return End;
     if (len > kMaxPayload) return Damaged;
     std::string rec(5 + size_t(len) + 4, '\0');
@@ -622,7 +630,11 @@ class TJournalWrites {
 // are removed, the before-images written back and each file cut to its size
 // and flushed to the disk, then the folder. Stops at the first write that
 // fails.
-bool Restore(const JournalSave& j, RecordSum sum, int fd, int dirFd, TJournalWrites& writes) {
+// `held`: before-images kept in the process, not in the journal
+// (ActiveSave::heldBefore), records as the journal's; the ranges they cover
+// are apart from those of the save's own.
+bool Restore(const JournalSave& j, RecordSum sum, int fd, int dirFd, TJournalWrites& writes,
+             std::string_view held = {}) {
   // Files in reverse order of first touch: a temporary file the save made
   // goes before the file it stood for is put back.
   for (auto it = j.files.rbegin(); it != j.files.rend(); ++it) {
@@ -645,6 +657,26 @@ bool Restore(const JournalSave& j, RecordSum sum, int fd, int dirFd, TJournalWri
       if (out < 0) ok = false;
     }
     if (out >= 0) ok = writes.May() && WriteAllAt(out, Get64(payload, 4), payload.data() + 12, payload.size() - 12);
+  }
+  // Each record: its kind, the length of its payload (four bytes), the
+  // payload (the file's number, four bytes, and the offset, eight) and its sum.
+  for (size_t at = 0; ok && at + 9 <= held.size();) {
+    const char kind = held[at];
+    const std::string_view image = held.substr(at + 5, Le32At(held.data() + at + 1));
+    at += 9 + image.size();
+    if (kind != 'B' || image.size() < 12) continue;
+    const uint32_t file = Le32At(image.data());
+    if (file >= j.files.size()) {
+      ok = false;
+      break;
+    }
+    if (file != outIndex) {
+      if (out >= 0) ::close(out);
+      outIndex = file;
+      out = OpenJournaled(dirFd, j.files[file].name);
+      if (out < 0) ok = false;
+    }
+    if (out >= 0) ok = writes.May() && WriteAllAt(out, Word(image.data() + 4), image.data() + 12, image.size() - 12);
   }
   if (out >= 0) ::close(out);
   for (const JournalFile& f : j.files) {
@@ -764,6 +796,14 @@ struct ActiveSave {
   // a routine's division are made from its after-images there.
   int holding = 0;
   std::string held;
+  // The before-images of the hold whose append carries a routine division's
+  // commit record ('B' records, numbered as the division numbers its
+  // files). Its writes are made only once that record is on the disk, and
+  // from then on the next opening of the directory writes the division
+  // again rather than putting it back: the journal need not hold them.
+  // Kept here until the division ends, to put it back in the process when
+  // one of those writes fails (RollBack).
+  std::string heldBefore;
   // The records of a write made at once (not held), built here and appended.
   std::string records;
   // Room for the bytes a write overwrites, read to be compared with it, and
@@ -1240,6 +1280,11 @@ ActiveSave::Touched& Keep(ActiveSave& s, const std::string& nativePath, uint64_t
   if (!holding) s.records.clear();
   TRecordsBuilt built(holding ? s.held : s.records);
   std::string& records = built.Out();
+  // The before-images of the hold that commits a routine's division stay
+  // out of the journal (ActiveSave::heldBefore).
+  std::optional<TRecordsBuilt> apart;
+  if (holding && s.routine && s.commitNext) apart.emplace(s.heldBefore);
+  std::string& befores = apart ? apart->Out() : records;
   ActiveSave::Touched& t = Touch(s, found, name, nativePath, records);
   auto forget = [&] {
     if (known) return;
@@ -1290,24 +1335,24 @@ ActiveSave::Touched& Keep(ActiveSave& s, const std::string& nativePath, uint64_t
           size_t at = 0;
           for (const auto& [c, e] : s.changed) {
             if (c > at) same.emplace_back(piece + at, piece + c);
-            AddRecordAt(records, 'B', uint32_t(t.index), piece + c, before + c, e - c);
+            AddRecordAt(befores, 'B', uint32_t(t.index), piece + c, before + c, e - c);
             at = e;
           }
           if (got > at) same.emplace_back(piece + at, piece + got);
         } else {
           // Read straight into the record's place.
-          const size_t record = OpenRecord(records, 'B');
-          Put32(records, uint32_t(t.index));
-          Put64(records, piece);
-          const size_t head = records.size();
-          records.resize(head + want);
-          got = ReadAllAt(fd, piece, records.data() + head, want);
+          const size_t record = OpenRecord(befores, 'B');
+          Put32(befores, uint32_t(t.index));
+          Put64(befores, piece);
+          const size_t head = befores.size();
+          befores.resize(head + want);
+          got = ReadAllAt(fd, piece, befores.data() + head, want);
           // Bytes the file no longer has (cut by this save) were kept before the cut.
           if (got > 0) {
-            records.resize(head + got);
-            CloseRecord(records, record);
+            befores.resize(head + got);
+            CloseRecord(befores, record);
           } else {
-            records.resize(record);
+            befores.resize(record);
           }
         }
         if (got < want) break;
@@ -1324,6 +1369,7 @@ ActiveSave::Touched& Keep(ActiveSave& s, const std::string& nativePath, uint64_t
     throw;
   }
   built.Keep();
+  if (apart) apart->Keep();
   if (!listed) s.order.push_back(name);
   t.changed = true;
   // The gaps are kept now, but for the stretches left as they are: a later
@@ -1429,6 +1475,7 @@ void EndDivision(ActiveSave& s) {
   s.divisionFiles = 0;
   s.divisionStart = s.end;
   s.committed = s.commitNext = s.failed = false;
+  s.heldBefore.clear();
 }
 
 std::function<void(const TRecovery&)>& Reporter() {
@@ -1607,6 +1654,8 @@ void HoldJournalSyncs() {
   // files anew.
   if (g_save->holding++ == 0) {
     g_save->held.clear();
+    // No write of the division's commit is made yet: none to put back.
+    if (!g_save->committed) g_save->heldBefore.clear();
     g_save->aheadName.clear();
     ++g_save->hold;
     g_save->heldFiles.clear();
@@ -1791,7 +1840,7 @@ void TSaveJournal::RollBack() {
     if (s.end > s.divisionStart) {
       const ParsedJournal j = ParseJournal(s.fd, s.dirFd, s.folder, s.divisionStart);
       TJournalWrites writes(s.fd, false);
-      ok = j.valid && j.saves.size() == 1 && Restore(j.saves[0], j.sum, s.fd, s.dirFd, writes) &&
+      ok = j.valid && j.saves.size() == 1 && Restore(j.saves[0], j.sum, s.fd, s.dirFd, writes, s.heldBefore) &&
            ::ftruncate(s.fd, off_t(s.divisionStart)) == 0 && rtl::SyncDescriptor(s.fd, true);
       if (ok) s.end = s.divisionStart;
       else s.broken = true;

@@ -11,10 +11,11 @@
 //
 // A routine that saves many divisions one after another (Ordimar's copy of
 // all data) runs them inside one journal (TSaveRoutine), as a log written
-// ahead of the tables: each division's save keeps, besides the bytes its
-// writes overwrite, the bytes they write, and ends with a commit record; the
-// one flush of the journal that carries it is the division's commit, after
-// which its writes are made without flushing the tables. The tables reach
+// ahead of the tables: each division's save keeps the bytes its writes
+// write (and the bytes overwritten by those made before its commit record
+// is on the disk), and ends with a commit record; the one flush of the
+// journal that carries it is the division's commit, after which its writes
+// are made without flushing the tables. The tables reach
 // the disk once, when the routine ends (its checkpoint), and only then is
 // the journal removed. The next program that opens the directory after a
 // routine cut short writes the committed divisions into the tables again
