@@ -814,6 +814,43 @@ TEST(SaveJournal, TheNextOpeningWritesARoutinesCommittedDivisionsAndPutsBackTheO
   }
 }
 
+// A routine's division whose last writes carry its commit: the journal
+// keeps what they write but not what they overwrite (made only once the
+// commit is on the disk, they are written again by a recovery, never put
+// back), and a write of them failing in the process still puts the
+// division back whole: here the tables' writes of A.DB made, the first of
+// B.DB failing.
+TEST(SaveJournal, ARoutinesCommitKeepsNoBeforeImagesInTheJournalYetAFailedWriteOfItIsPutBack) {
+  const std::string oneDivision = Routine::After(1);
+  Routine r;
+  rtl::test::TempDir scratch;
+  ASSERT_EQ(rtl::test::InChildProcess([&] {
+              TSaveRoutine routine(r.dir.Path(), "kopie");
+              r.Division(1);
+              // The kinds of the journal's records after the first commit.
+              std::ifstream in(r.Journal(), std::ios::binary);
+              const std::string journal{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+              std::string kinds;
+              for (size_t at = 0; at + 9 <= journal.size(); at += 9 + detail::Le32(journal, at + 1)) kinds += journal[at];
+              std::ofstream(scratch.File("kinds")) << kinds;
+              FailFirstWriteOf("B.DB", WriteFailure::Once);
+              try {
+                r.Division(2);
+                return 1;
+              } catch (const EDatabaseError&) {
+              }
+              routine.End();
+              return 0;
+            }),
+            0);
+  const std::string kinds = scratch.Read("kinds");
+  EXPECT_EQ(kinds.find('B'), std::string::npos) << kinds;
+  EXPECT_NE(kinds.find('A'), std::string::npos) << kinds;
+  EXPECT_EQ(kinds.back(), 'C') << kinds;
+  EXPECT_EQ(r.Unit(), oneDivision);
+  EXPECT_FALSE(fs::exists(r.Journal()));
+}
+
 // The writing of a routine's divisions from its journal is cut at each of
 // its writes (the process ended, that write failing, or it and every later
 // one failing: a full disk): the journal stays, the opening tells the
