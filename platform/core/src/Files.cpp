@@ -125,29 +125,29 @@ std::string LocalPath(std::string_view path) {
   } else {
     full = fs::path(utf);
   }
-  // Resolve each component against what exists, without regard to case. A
-  // path that stands as written (the usual case) names each of its
-  // components as written: one look at it does for all of them.
+  // Resolve each component against what exists, without regard to case,
+  // while the folders so far exist. A path that stands as written (the usual
+  // case) names each of its components as written: one look at it does for
+  // all of them.
   std::error_code unseen;
-  const bool standsAsWritten = fs::exists(full, unseen);
   fs::path out;
-  bool exists = !standsAsWritten;
+  bool matching = !fs::exists(full, unseen);
   for (const auto& part : full) {
     std::string s = part.string();
     if (out.empty()) {
       out = part;
       continue;
     }
-    if (exists && s != "." && s != ".." && !s.empty()) {
+    if (matching && s != "." && s != ".." && !s.empty()) {
       fs::path dir = out;
       std::error_code ec;
       if (fs::is_directory(dir, ec)) {
         s = MatchEntry(dir, s);
         out /= s;
-        exists = fs::exists(out, ec);
+        matching = fs::exists(out, ec);
         continue;
       }
-      exists = false;
+      matching = false;
     }
     out /= s;
   }

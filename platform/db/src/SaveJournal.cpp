@@ -641,34 +641,16 @@ bool Restore(const JournalSave& j, RecordSum sum, int fd, int dirFd, TJournalWri
     if (it->existed || EntryKind(dirFd, it->name) <= 0) continue;
     if (!writes.May() || ::unlinkat(dirFd, it->name.c_str(), 0) != 0) return false;
   }
-  RecordReader reader(fd, j.end, j.begin, sum);
-  char kind = 0;
-  std::string payload;
   int out = -1;
   uint32_t outIndex = UINT32_MAX;
   bool ok = true;
-  while (ok && reader.Next(kind, payload) == RecordReader::Record) {
-    if (kind != 'B') continue;
-    const uint32_t file = detail::Le32(payload, 0);
-    if (file != outIndex) {
-      if (out >= 0) ::close(out);
-      outIndex = file;
-      out = OpenJournaled(dirFd, j.files[file].name);
-      if (out < 0) ok = false;
-    }
-    if (out >= 0) ok = writes.May() && WriteAllAt(out, Get64(payload, 4), payload.data() + 12, payload.size() - 12);
-  }
-  // Each record: its kind, the length of its payload (four bytes), the
-  // payload (the file's number, four bytes, and the offset, eight) and its sum.
-  for (size_t at = 0; ok && at + 9 <= held.size();) {
-    const char kind = held[at];
-    const std::string_view image = held.substr(at + 5, Le32At(held.data() + at + 1));
-    at += 9 + image.size();
-    if (kind != 'B' || image.size() < 12) continue;
+  // A before-image's payload: the file's number (four bytes), the offset
+  // (eight) and the bytes.
+  auto writeBack = [&](std::string_view image) {
     const uint32_t file = Le32At(image.data());
     if (file >= j.files.size()) {
       ok = false;
-      break;
+      return;
     }
     if (file != outIndex) {
       if (out >= 0) ::close(out);
@@ -677,6 +659,19 @@ bool Restore(const JournalSave& j, RecordSum sum, int fd, int dirFd, TJournalWri
       if (out < 0) ok = false;
     }
     if (out >= 0) ok = writes.May() && WriteAllAt(out, Word(image.data() + 4), image.data() + 12, image.size() - 12);
+  };
+  RecordReader reader(fd, j.end, j.begin, sum);
+  char kind = 0;
+  std::string payload;
+  while (ok && reader.Next(kind, payload) == RecordReader::Record)
+    if (kind == 'B') writeBack(payload);
+  // Each record held: its kind, the length of its payload (four bytes), the
+  // payload and its sum.
+  for (size_t at = 0; ok && at + 9 <= held.size();) {
+    const char heldKind = held[at];
+    const std::string_view image = held.substr(at + 5, Le32At(held.data() + at + 1));
+    at += 9 + image.size();
+    if (heldKind == 'B' && image.size() >= 12) writeBack(image);
   }
   if (out >= 0) ::close(out);
   for (const JournalFile& f : j.files) {
