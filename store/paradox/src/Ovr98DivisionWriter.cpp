@@ -398,8 +398,9 @@ void PridejEtaz_DB98(TEtaz* Element, TOvr98& Ovr98, bool BezBarev) {
   Ovr98.ReadRowIds(*Element, Ovr98.TB_ETAZ);
   RangeViewsOfPostedStorey(Ovr98);
   UlozRadekEtaze_DB98(Element, Ovr98, BezBarev);
-  if (TDrevinaMN* species = Element->ExistingDrevinaMN()) species->ComputePLOCHA_DREVINY();
-  for (TDrevina* d : ChildrenOf<TDrevina>(Element->ExistingDrevinaMN())) PridejDrevinu_DB98(d, Ovr98, BezBarev);
+  TDrevinaMN* species = Element->ExistingDrevinaMN();
+  if (species) species->ComputePLOCHA_DREVINY();
+  for (TDrevina* d : ChildrenOf<TDrevina>(species)) PridejDrevinu_DB98(d, Ovr98, BezBarev);
   for (TZalesneni* z : ChildrenOf<TZalesneni>(Element->ExistingZalesneniMN())) PridejZalesneni_DB98(z, Ovr98, BezBarev);
 }
 

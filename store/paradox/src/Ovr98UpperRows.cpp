@@ -175,10 +175,10 @@ void UlozRadekPorostu_DB98(TPorost* Element, TOvr98& Ovr98, bool BezBarev) {
   t.FieldByName("KATEGORIE").SetAsInteger(categories ? categories->GetKATEGORIEint() : 0);
   t.FieldByName("ZVL_STATUS").SetAsString(RemoveSpaces(stand.GetZVL_STATUT()));
   if (Ovr98.VerzeProSRZDolbeny) rowio::WriteValues(stand, t, kStandDolbeny);
-  TOrg_UrovenMN* levels = stand.ExistingOrg_UrovenMN();
-  for (int i = 0; levels && i < 3; ++i)
-    if (TOrg_Uroven* level = levels->At(i))
-      if (db::TField* f = t.FindField(kOrgLevelColumns[i])) f->SetAsInteger(level->ORG_UROVEN);
+  if (TOrg_UrovenMN* levels = stand.ExistingOrg_UrovenMN())
+    for (int i = 0; i < 3; ++i)
+      if (TOrg_Uroven* level = levels->At(i))
+        if (db::TField* f = t.FindField(kOrgLevelColumns[i])) f->SetAsInteger(level->ORG_UROVEN);
   rowio::WriteValues(stand, t, kStandTail);
   t.FieldByName("OLH").SetAsInteger(DigitsToInt(rtl::AsString(rowio::Property(stand, "OLH_98").Get(stand))));
   if (Ovr98.VerzeProNarodniPark) rowio::WriteValues(stand, t, kStandPark);
