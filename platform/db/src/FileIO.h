@@ -256,7 +256,7 @@ bool PutInPlace(const std::string& nativeNew, const std::string& nativeTarget);
 inline uint16_t Le16(const std::string& b, size_t o) {
   return uint16_t(uint8_t(b[o]) | (uint8_t(b[o + 1]) << 8));
 }
-inline uint32_t Le32(const std::string& b, size_t o) {
+inline uint32_t Le32(std::string_view b, size_t o) {
   return uint32_t(uint8_t(b[o])) | (uint32_t(uint8_t(b[o + 1])) << 8) | (uint32_t(uint8_t(b[o + 2])) << 16) |
          (uint32_t(uint8_t(b[o + 3])) << 24);
 }

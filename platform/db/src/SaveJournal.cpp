@@ -132,12 +132,6 @@ uint32_t FnvSum(const char* p, size_t n) {
   return h;
 }
 
-// Four bytes as a little-endian number.
-uint32_t Le32At(const char* p) {
-  return uint32_t(uint8_t(p[0])) | uint32_t(uint8_t(p[1])) << 8 | uint32_t(uint8_t(p[2])) << 16 |
-         uint32_t(uint8_t(p[3])) << 24;
-}
-
 // Eight bytes as a little-endian number.
 uint64_t Word(const char* p) {
   uint64_t w = 0;
@@ -220,7 +214,7 @@ void PutLe(std::string& b, uint64_t v) {
 }
 void Put32(std::string& b, uint32_t v) { PutLe<4>(b, v); }
 void Put64(std::string& b, uint64_t v) { PutLe<8>(b, v); }
-uint64_t Get64(const std::string& b, size_t o) {
+uint64_t Get64(std::string_view b, size_t o) {
   uint64_t v = 0;
   for (int i = 7; i >= 0; --i) v = (v << 8) | uint8_t(b[o + size_t(i)]);
   return v;
@@ -326,7 +320,7 @@ class RecordReader {
   Result Next(char& kind, std::string& payload) {
     char head[5];
     if (at_ + 9 > size_ || ReadAllAt(fd_, at_, head, 5) != 5) return End;
-    const uint32_t len = Le32At(head + 1);
+    const uint32_t len = detail::Le32(std::string_view(head, 5), 1);
     if (at_ + 9 + uint64_t(len) > size_) return End;
     if (len > kMaxPayload) return Damaged;
     std::string rec(5 + size_t(len) + 4, '\0');
@@ -647,7 +641,7 @@ bool Restore(const JournalSave& j, RecordSum sum, int fd, int dirFd, TJournalWri
   // A before-image's payload: the file's number (four bytes), the offset
   // (eight) and the bytes.
   auto writeBack = [&](std::string_view image) {
-    const uint32_t file = Le32At(image.data());
+    const uint32_t file = detail::Le32(image, 0);
     if (file >= j.files.size()) {
       ok = false;
       return;
@@ -658,7 +652,7 @@ bool Restore(const JournalSave& j, RecordSum sum, int fd, int dirFd, TJournalWri
       out = OpenJournaled(dirFd, j.files[file].name);
       if (out < 0) ok = false;
     }
-    if (out >= 0) ok = writes.May() && WriteAllAt(out, Word(image.data() + 4), image.data() + 12, image.size() - 12);
+    if (out >= 0) ok = writes.May() && WriteAllAt(out, Get64(image, 4), image.data() + 12, image.size() - 12);
   };
   RecordReader reader(fd, j.end, j.begin, sum);
   char kind = 0;
@@ -669,7 +663,7 @@ bool Restore(const JournalSave& j, RecordSum sum, int fd, int dirFd, TJournalWri
   // payload and its sum.
   for (size_t at = 0; ok && at + 9 <= held.size();) {
     const char heldKind = held[at];
-    const std::string_view image = held.substr(at + 5, Le32At(held.data() + at + 1));
+    const std::string_view image = held.substr(at + 5, detail::Le32(held, at + 1));
     at += 9 + image.size();
     if (heldKind == 'B' && image.size() >= 12) writeBack(image);
   }
