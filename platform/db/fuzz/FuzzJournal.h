@@ -187,7 +187,8 @@ class JournalBytes {
   Sum sum_ = Sum::Fnv;
 };
 
-// The starting inputs: a sound journal and one of each kind recovery refuses.
+// The starting inputs: sound journals (of a save, of a routine, of a routine
+// that names its parts) and one of each kind recovery refuses.
 inline std::vector<std::pair<std::string, std::string>> JournalSeeds() {
   const JournalScratch& s = Scratch();
   using J = JournalBytes;
