@@ -912,58 +912,40 @@ TEST(SaveJournal, ARoutinesPartsAreReadWithinTheirRecordAndMarkedByItsDivisions)
   auto committed = [](JournalText& j, const std::string& words) {
     j.Division(words).File("PS.DB", true, 11).Image(0, 0, "porost").Written(0, 0, "PREPSA").Commit();
   };
-  struct RefusedJournal {
+  struct Case {
     const char* what;
     std::function<void(JournalText&)> body;
-    TRefusal why;
+    TRecoveryResult result;
+    TRefusal why;  // of a journal refused
+    std::vector<TRoutinePart> parts;
+    const char* ps = "file porost 0123";  // PS.DB afterwards
   };
-  const RefusedJournal refused[] = {
+  const TRecoveryResult refused = TRecoveryResult::Refused;
+  const Case cases[] = {
       {"parts after a division",
        [&](JournalText& j) {
          committed(j.StartRoutine("SXJOURNAL5"), "odd 1");
          j.Parts({{0, "odd 2"}});
        },
-       TRefusal::Damaged},
+       refused, TRefusal::Damaged, {}},
       {"parts twice", [](JournalText& j) { j.StartRoutine("SXJOURNAL5").Parts({{0, "odd 1"}}).Parts({{0, "odd 1"}}); },
-       TRefusal::Damaged},
-      {"parts in a save's journal", [](JournalText& j) { j.Start("SXJOURNAL4").Parts({{0, "odd 1"}}); }, TRefusal::Damaged},
+       refused, TRefusal::Damaged, {}},
+      {"parts in a save's journal", [](JournalText& j) { j.Start("SXJOURNAL4").Parts({{0, "odd 1"}}); }, refused,
+       TRefusal::Damaged, {}},
       {"a part of a state no writer writes", [](JournalText& j) { j.StartRoutine("SXJOURNAL5").Parts({{3, "odd 1"}}); },
-       TRefusal::Damaged},
+       refused, TRefusal::Damaged, {}},
       {"words running past the record",
-       [](JournalText& j) { j.StartRoutine("SXJOURNAL5").Record('P', std::string("\0\x10\0odd 1", 8)); },
-       TRefusal::Damaged},
+       [](JournalText& j) { j.StartRoutine("SXJOURNAL5").Record('P', std::string("\0\x10\0odd 1", 8)); }, refused,
+       TRefusal::Damaged, {}},
       {"words longer than any save's (1,024 bytes)",
        [](JournalText& j) { j.StartRoutine("SXJOURNAL5").Parts({{0, "odd 1"}, {0, std::string(1025, 'o')}}); },
-       TRefusal::LongWords},
-  };
-  for (const RefusedJournal& c : refused) {
-    SCOPED_TRACE(c.what);
-    Received r;
-    JournalText j;
-    c.body(j);
-    r.WriteJournal(j.Bytes());
-    const auto before = Entries(r.root.Path());
-    const TRecovery got = RecoverUnfinishedSave(r.unit);
-    EXPECT_EQ(got.result, TRecoveryResult::Refused);
-    EXPECT_EQ(got.refusal, c.why);
-    EXPECT_TRUE(got.parts.empty());
-    EXPECT_EQ(Entries(r.root.Path()), before);
-  }
-
-  struct SoundJournal {
-    const char* what;
-    std::function<void(JournalText&)> body;
-    TRecoveryResult result;
-    std::vector<TRoutinePart> parts;
-    const char* ps;  // PS.DB afterwards
-  };
-  const SoundJournal sound[] = {
+       refused, TRefusal::LongWords, {}},
       {"parts and the divisions that mark them",
        [&](JournalText& j) {
          j.StartRoutine("SXJOURNAL5").Parts({{2, "odd 1"}, {1, "odd 2"}, {0, "odd 3"}, {0, "odd 4"}, {0, "odd 3"}});
          committed(j, "odd 3");
        },
-       TRecoveryResult::Replayed,
+       TRecoveryResult::Replayed, {},
        {{"odd 1", Written}, {"odd 2", Refused}, {"odd 3", Written}, {"odd 4", Pending}, {"odd 3", Pending}},
        "file PREPSA 0123"},
       {"a division the parts do not name",
@@ -971,24 +953,27 @@ TEST(SaveJournal, ARoutinesPartsAreReadWithinTheirRecordAndMarkedByItsDivisions)
          j.StartRoutine("SXJOURNAL5").Parts({{0, "odd 1"}});
          committed(j, "odd 9");
        },
-       TRecoveryResult::Replayed, {{"odd 1", Pending}}, "file PREPSA 0123"},
+       TRecoveryResult::Replayed, {}, {{"odd 1", Pending}}, "file PREPSA 0123"},
       {"parts and no division written",
        [](JournalText& j) { j.StartRoutine("SXJOURNAL5").Parts({{2, "odd 1"}, {0, "odd 2"}}); },
-       TRecoveryResult::RolledBack, {{"odd 1", Written}, {"odd 2", Pending}}, "file porost 0123"},
+       TRecoveryResult::RolledBack, {}, {{"odd 1", Written}, {"odd 2", Pending}}},
   };
-  for (const SoundJournal& c : sound) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Received r;
     JournalText j;
     c.body(j);
     r.WriteJournal(j.Bytes());
     auto expected = Entries(r.root.Path());
-    expected.erase(r.Journal());
-    expected[r.unit + "/PS.DB"] = c.ps;
+    if (c.result != refused) {
+      expected.erase(r.Journal());
+      expected[r.unit + "/PS.DB"] = c.ps;
+    }
     const TRecovery got = RecoverUnfinishedSave(r.unit);
     EXPECT_EQ(got.result, c.result);
+    if (c.result == refused) EXPECT_EQ(got.refusal, c.why);
+    else EXPECT_EQ(got.unit, "kopie");
     EXPECT_EQ(got.parts, c.parts);
-    EXPECT_EQ(got.unit, "kopie");
     EXPECT_EQ(Entries(r.root.Path()), expected);
   }
 }
