@@ -125,7 +125,8 @@ class TSaveRoutine {
   // are). A division committed marks the first part still to be written
   // under its words. EDatabaseError (or ELockError), nothing written, as
   // TSaveJournal's constructor, and when a save is under way in the process.
-  TSaveRoutine(const std::string& directory, const std::string& unit, const std::vector<TRoutinePart>& parts = {});
+  TSaveRoutine(const std::string& directory, const std::string& unit,
+               const std::vector<TRoutinePart>& parts = {});
   // End() when not reached (errors dropped: the journal then stays).
   ~TSaveRoutine();
   TSaveRoutine(const TSaveRoutine&) = delete;
