@@ -3,9 +3,9 @@
 // lists and management sets and with itself, so that a check run over it
 // reports little: the plan's validity dates, codes drawn from the sample
 // lists, only species the management sets' rules take (or, asked, every
-// species of the code list), table stocks computed
-// from the species rows as the import computes them, stocks and stocking
-// derived from them, storey and group names from the ages.
+// species of the code list), table stocks computed from the species rows as
+// the import computes them, stocks and stocking derived from them, storey
+// and group names from the ages.
 #include <cstdint>
 #include <string>
 #include <vector>
