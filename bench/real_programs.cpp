@@ -25,13 +25,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <deque>
 #include <exception>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
+#include "ScriptedChoosers.h"
 #include "folimark/BookPrinter.h"
 #include "folimark/FVybHkPt.h"
 #include "folimark/FVybTisk.h"
@@ -63,21 +64,7 @@ double CpuSeconds() {
   return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// The folder choosers answered with the folders queued (then with the folder
-// they offer), the file search with the exchange folder, every question "yes".
-class TScriptedChoosers : public TStoreDialogs {
- public:
-  std::string SelectDbTable(bool, const std::string& initialFolder, const std::string&) override {
-    if (Directories.empty()) return initialFolder;
-    std::string d = Directories.front();
-    Directories.pop_front();
-    return d;
-  }
-  TFileSearchResult SearchFiles(const TFileSearchRequest&) override { return {true, Search, {}}; }
-  TQuestionAnswer AskQuestion(const TQuestionRequest&) override { return TQuestionAnswer::Yes; }
-  std::deque<std::string> Directories;
-  std::string Search;
-};
+using bench::TScriptedChoosers;
 
 // Every message answered with its default button, a folder chooser with the
 // folder it offers, the print set-up with the PDF file; the texts kept.
@@ -157,19 +144,6 @@ struct TRun {
   }
 };
 
-// The pages of a PDF file as pdfinfo tells them; -1 when it cannot.
-int PdfPages(const std::string& file) {
-  int pages = -1;
-  const std::string command = "pdfinfo '" + file + "' 2>/dev/null";
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char line[256];
-    while (std::fgets(line, sizeof line, pipe))
-      if (std::string(line).rfind("Pages:", 0) == 0) pages = std::atoi(line + 6);
-    ::pclose(pipe);
-  }
-  return pages;
-}
-
 void Report(const char* routine, const TRun& run, const TStatusProbe& probe, int pages, const std::string& status) {
   std::printf("%s wall_s=%.3f cpu_s=%.3f pages=%d status_samples=%d status_new_lines=%d longest_without_messages_ms=%.0f "
               "last_status=\"%s\"\n",
@@ -226,7 +200,7 @@ int Book(const std::string& pdf, TScriptedChoosers& choosers) {
   });
   window->Item("MiHKdleLCR").Click();
   if (BookPrinter().Printing()) BookPrinter().EndDoc();
-  Report("book", run, probe, PdfPages(pdf), status);
+  Report("book", run, probe, bench::PdfPages(pdf), status);
   return 0;
 }
 
@@ -243,6 +217,7 @@ int main(int argc, char** argv) {
   TScriptedAnswers answers;
   rtl::SetUserInteraction(&answers);
   TScriptedChoosers choosers;
+  choosers.TakeOffered = true;
   int status = 0;
   try {
     if (args[0] == "import") {
