@@ -205,7 +205,7 @@ TEST(Beh, ADivisionWhoseRowsShareAnIdIsRefusedAndTheRunChecksTheOthers) {
   std::sort(shown.begin(), shown.end());
   EXPECT_EQ(shown, (std::vector<std::string>{
                        "Nemohu otevřít tabulku P0110ODD",
-                       "Tabulka PS.DB obsahuje více řádků se stejným ID 900004 (oddělení 50); data nelze převzít."}));
+                       "Tabulka PS.DB obsahuje více řádků se stejným ID 900004 (oddělení 50); oddělení nelze zkontrolovat."}));
   EXPECT_EQ(walked, p.data.Divisions);
   EXPECT_EQ(p.kont->Edit1->Text(), "Kontroly provedeny");
   for (const std::string& row : p.Chyby()) EXPECT_NE(row.rfind("50|", 0), 0u) << row;

@@ -165,6 +165,17 @@ bool TLesniPrvek::DeleteChild(TLesniMnozina* live, TElement* child, const std::f
   return true;
 }
 
+void RemoveDetailRow(TObecnyLesniPrvek& row, const std::function<void(TObecnyLesniPrvek&)>& parentRemoval) {
+  if (row.RId == -1) {
+    if (TLesniMnozina* set = row.OwnerMnozina()) {
+      if (set->GetAktualniPrvek() == &row) set->SetAktualniPrvek(nullptr);
+      set->FreeElement(&row);
+      return;
+    }
+  }
+  parentRemoval(row);
+}
+
 void TLesniPrvek::DeleteKategorie1(TKategorie1* child) {
   DeleteChild(GetKategorie1MN(), child, [this] { return GetSmazanyKategorie1MN(); });
 }

@@ -441,9 +441,10 @@ void PridejPoskozeni(TLHCPrezCele& v) {
 void SmazPoskozeni0(TLHCPrezCele& v) {
   TDrevina* species = ActionUnit(v).AktualniDrevinaKdyzJe();
   if (!species) return;
-  TPoskozeniMN* rows = species->GetPoskozeniMN();
-  for (TElement* e : rows->Prvky())
-    if (static_cast<TPoskozeni*>(e)->POSKOZ_D == 0) rows->FreeElement(e);
+  // A stored row whose code was cleared goes through the species row, so that the save deletes it.
+  for (TElement* e : species->GetPoskozeniMN()->Prvky())
+    if (auto* row = static_cast<TPoskozeni*>(e); row->POSKOZ_D == 0)
+      RemoveDetailRow(*row, [species](TObecnyLesniPrvek& r) { species->DeletePoskozeni(static_cast<TPoskozeni*>(&r)); });
 }
 
 void ZrusZalesneni(TLHCPrezCele& v) {

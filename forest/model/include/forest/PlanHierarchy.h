@@ -404,6 +404,12 @@ class TLesniPrvek : public TObecnyLesniPrvek {
 // The category set of an element; nullptr for a missing element.
 TKategorie1MN* GetKategorie1MN(TLesniPrvek* element);
 
+// The removal of a row of a detail set (species, afforestation, damage,
+// status, category, land): a row never stored is freed; a stored one goes
+// through its parent's removal (`parentRemoval`), so that the next save
+// deletes its row.
+void RemoveDetailRow(TObecnyLesniPrvek& row, const std::function<void(TObecnyLesniPrvek&)>& parentRemoval);
+
 // Composite element: unit, division, compartment, stand.
 class TLesniSlozenyPrvek : public TLesniPrvek {
   SX_CLASS(TLesniSlozenyPrvek)
