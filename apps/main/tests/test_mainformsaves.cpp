@@ -94,7 +94,7 @@ class MainFormSaves : public SilvarexMainJob {
   // current (each completed as a pick in its box completes it).
   void GoTo(const std::string& dil, const std::string& por, const std::string& psk = "") {
     TMainForm& f = *form;
-    form->ZmenaUrovne(1, dil);
+    f.ZmenaUrovne(1, dil);
     TDilec* d = Odd()->DilecJmenem(dil);
     ASSERT_NE(d, nullptr) << dil;
     Odd()->GetDilecMN()->SetAktualniPrvek(d);
