@@ -280,6 +280,16 @@ TEST_F(MainFormSaves, EveryRemovalCommandHasItsRowsDeletedByTheSave) {
          CtrlDeleteRow(f.stGrmKategorie1, Por()->GetKategorie1MN()->At(0), "Mám opravdu smazat řádek kategorie1?");
        },
        [&](TOddeleni& o) { return stand(o, "A", "a")->GetKategorie1MN()->GetPocetPrvku(); }},
+      {"the cursor rules' KategorieVcetnePrekryvu written",
+       [&] {
+         GoTo("B", "b");
+         std::unique_ptr<TLHCPrezCele> view = CreatePrezCele(f.LesniCelek->GetLHC());
+         view->SetPropValue("KategorieVcetnePrekryvu", "32c");
+         EXPECT_EQ(Por()->GetKategorie1MN()->GetKategorieVcetnePrekryvu(), "32c");
+       },
+       [&](TOddeleni& o) {
+         return CountWhere<K>(stand(o, "B", "b")->GetKategorie1MN(), [](K& k) { return RemoveSpaces(k.KATEGORIE) != "32c"; });
+       }},
       {"land dialog, an unstocked row numbered 0 and left",
        [&] {
          GoTo("A", "a");
@@ -350,6 +360,7 @@ TEST_F(MainFormSaves, EveryRemovalCommandHasItsRowsDeletedByTheSave) {
   EXPECT_EQ(StoreysOf(stand(*after, "B", "a"), "8"), 1);
   ASSERT_NE(stand(*after, "A", "x"), nullptr);
   EXPECT_EQ(stand(*after, "A", "x")->GetKategorie1MN()->GetKategorieVcetnePrekryvu(), "32b");
+  EXPECT_EQ(stand(*after, "B", "b")->GetKategorie1MN()->GetKategorieVcetnePrekryvu(), "32c");
 
   // A whole compartment.
   GoTo("C", "a");

@@ -184,6 +184,20 @@ void TLesniPrvek::DeleteZvlSt(TZvlSt* child) {
   DeleteChild(GetZvlStMN(), child, [this] { return GetSmazanyZvlStMN(); });
 }
 
+void TLesniPrvek::ReplaceKategorie1(const std::string& text) {
+  TKategorie1MN* categories = GetKategorie1MN();
+  std::vector<TElement*> rows = categories->Prvky();
+  for (auto it = rows.rbegin(); it != rows.rend(); ++it) DeleteKategorie1(static_cast<TKategorie1*>(*it));
+  categories->SetNovaKategorieVcetnePrekryvu(text);
+}
+
+void TLesniPrvek::ReplaceZvlSt(const std::string& text) {
+  TZvlStMN* statuses = GetZvlStMN();
+  std::vector<TElement*> rows = statuses->Prvky();
+  for (auto it = rows.rbegin(); it != rows.rend(); ++it) DeleteZvlSt(static_cast<TZvlSt*>(*it));
+  statuses->SetNovaZvlStVcetnePrekryvu(text);
+}
+
 std::vector<TLesniMnozina*> TLesniPrvek::SmazaneMnoziny() {
   std::vector<TLesniMnozina*> out;
   for (TLesniMnozina* s : std::initializer_list<TLesniMnozina*>{
