@@ -1,5 +1,9 @@
 #include "probava/Program.h"
 
+#include "store/LinkedRowIds.h"
 #include "unit/UnitServices.h"
 
-void InstallProbavaServices() { InstallForestUnitServices(); }
+void InstallProbavaServices() {
+  InstallForestUnitServices();
+  SetDivisionReading(TDivisionReading::Check);
+}

@@ -161,9 +161,10 @@ void TSPX_Kont::Beh() {
   while (!ovr.TB_ODD.Eof() && !stav.PrerusitKontroly) {
     prubehOddeleni("Nact xx " + odd.AsString());
     // A division whose rows share an ID is not read (its refusal told with
-    // the run's): the error table says it was not checked.
+    // the run's): the error table's row gives the refusal, which says the
+    // division could not be checked.
     if (const std::string odmitnuti = RepeatedIdRefusal(ovr); !odmitnuti.empty()) {
-      ZapisRadekChyby(Tb_Chyb, odd.AsString(), 999, "Oddělení nebylo zkontrolováno. " + odmitnuti);
+      ZapisRadekChyby(Tb_Chyb, odd.AsString(), 999, odmitnuti);
       Tb_Chyb.FlushBuffers();
     }
     TOddeleni* division = nullptr;

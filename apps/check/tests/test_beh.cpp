@@ -206,13 +206,13 @@ TEST(Beh, ADivisionWhoseRowsShareAnIdIsRefusedAndTheRunChecksTheOthers) {
   p.kont->ButVseClick();
   std::vector<std::string> shown = p.responder.Shown;
   std::sort(shown.begin(), shown.end());
-  EXPECT_EQ(shown, (std::vector<std::string>{
-                       "Nemohu otevřít tabulku P0110ODD",
-                       "Tabulka PS.DB obsahuje více řádků se stejným ID 900004 (oddělení 50); data nelze převzít."}));
+  // The box and the error table's row say the same refusal, in the words of
+  // a check.
+  const std::string note =
+      "Tabulka PS.DB obsahuje více řádků se stejným ID 900004 (oddělení 50); oddělení nelze zkontrolovat.";
+  EXPECT_EQ(shown, (std::vector<std::string>{"Nemohu otevřít tabulku P0110ODD", note}));
   EXPECT_EQ(walked, p.data.Divisions);
   EXPECT_EQ(p.kont->Edit1->Text(), "Kontroly provedeny");
-  const std::string note = "Oddělení nebylo zkontrolováno. Tabulka PS.DB obsahuje více řádků se stejným ID 900004 "
-                           "(oddělení 50); data nelze převzít.";
   std::vector<std::string> ofDivision;
   for (const std::string& row : p.Chyby())
     if (row.rfind("50|", 0) == 0) ofDivision.push_back(row);

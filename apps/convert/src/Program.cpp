@@ -14,10 +14,12 @@
 #include "moventa/SourceComparison.h"
 #include "moventa/Stocking2011.h"
 #include "moventa/ValuesFromTable.h"
+#include "store/LinkedRowIds.h"
 #include "unit/UnitServices.h"
 
 void InstallMoventaServices() {
   InstallForestUnitServices();
+  SetDivisionReading(TDivisionReading::TakeOver);
   BindSelectionRoutines();
   BindImportStandardRoutines();
   BindLhp160Routines();

@@ -91,14 +91,3 @@ void TDetailGridRows::KeyDown(uint16_t& key, TShiftState shift) {
     if (rules_.Refresh) rules_.Refresh();
   });
 }
-
-void RemoveDetailRow(TObecnyLesniPrvek& row, const std::function<void(TObecnyLesniPrvek&)>& parentRemoval) {
-  if (row.RId == -1) {
-    if (TLesniMnozina* set = row.OwnerMnozina()) {
-      if (set->GetAktualniPrvek() == &row) set->SetAktualniPrvek(nullptr);
-      set->FreeElement(&row);
-      return;
-    }
-  }
-  parentRemoval(row);
-}

@@ -152,6 +152,18 @@ bool InColumn(TStringGridMuj* grid, int col, const char* prop) {
   return c && rtl::SameText(c->PropertyName, prop);
 }
 
+// The stand's removal of a row of the kind: a stored row waits in the
+// stand's deleted rows of the kind for the save, which deletes it.
+void DeleteFromStand(TPorost& por, TFBzl2000::TDruh druh, TObecnyLesniPrvek* row) {
+  if (druh == TFBzl2000::Bezlesi) {
+    if (auto* e = dynamic_cast<TBezlesi*>(row)) por.DeleteBezlesi(e);
+  } else if (druh == TFBzl2000::JinyPozemek) {
+    if (auto* e = dynamic_cast<TJinyPozemek*>(row)) por.DeleteJinyPozemek(e);
+  } else if (auto* e = dynamic_cast<TOstatni*>(row)) {
+    por.DeleteOstatni(e);
+  }
+}
+
 }  // namespace
 
 const TClassInfo& TFBzl2000::StaticClass() {
@@ -340,16 +352,8 @@ void TFBzl2000::GridKeyDown(TDruh druh, uint16_t& key, TShiftState shift) {
     // The row under the cursor is the one deleted.
     if (TObecnyLesniPrvek* row = grid->RowElement(grid->Row()); row && grid->ObLesMN())
       grid->ObLesMN()->SetAktualniPrvek(row);
-    if (TPorost* por = Porost()) {
-      if (druh == Bezlesi) {
-        if (auto* e = dynamic_cast<TBezlesi*>(por->GetBezlesiMN()->GetAktualniPrvekKdyzJe())) por->DeleteBezlesi(e);
-      } else if (druh == JinyPozemek) {
-        if (auto* e = dynamic_cast<TJinyPozemek*>(por->GetJinyPozemekMN()->GetAktualniPrvekKdyzJe()))
-          por->DeleteJinyPozemek(e);
-      } else if (auto* e = dynamic_cast<TOstatni*>(por->GetOstatniMN()->GetAktualniPrvekKdyzJe())) {
-        por->DeleteOstatni(e);
-      }
-    }
+    if (TPorost* por = Porost(); por && SetOf(druh))
+      DeleteFromStand(*por, druh, dynamic_cast<TObecnyLesniPrvek*>(SetOf(druh)->GetAktualniPrvekKdyzJe()));
     ShowData();
   } else if (key == VK_DOWN && grid->Row() == grid->RowCount() - 1) {
     PridejRadek(druh);
@@ -363,14 +367,17 @@ void TFBzl2000::GridExit(TDruh druh) {
   TPausedEvent select(grid->OnSelectCell);
   if (InColumn(grid, grid->Col(), Info(druh).protection) && grid->ColCount() > 1) grid->SetCol(1);
   TLesniMnozina* set = SetOf(druh);
-  if (!set) return;
-  bool freed = false;
+  TPorost* por = Porost();
+  if (!set || !por) return;
+  // A row left numbered 0 goes as the grids' empty rows go: freed when never
+  // stored, else removed through the stand, so that the save deletes its row.
+  bool removed = false;
   for (TElement* e : set->Prvky())
     if (auto* element = dynamic_cast<TObecnyLesniPrvek*>(e); element && element->GetPropValue(Info(druh).number) == "0") {
-      set->FreeElement(element);
-      freed = true;
+      RemoveDetailRow(*element, [&](TObecnyLesniPrvek& row) { DeleteFromStand(*por, druh, &row); });
+      removed = true;
     }
-  if (freed) ShowData();
+  if (removed) ShowData();
 }
 
 void TFBzl2000::GridDblClick(TDruh druh) {

@@ -181,12 +181,10 @@ void TMainForm::ButZalesClick(TObject*) {
     RunView(LesniCelek, {"NavrhniZalesneni"});
   } else if (etaz) {
     proposed = false;
-    TZalesneniMN* rows = etaz->GetZalesneniMN();
-    while (rows->GetPocetPrvku() > 0) rows->FreeElement(rows->Prvky().back());
-    etaz->SetZAL_P_TAX(0);
-    etaz->SetPropValue("ZAL_DRUH", "-");
+    // The rows go through the storey (from the last), so that the save
+    // deletes those stored; the cleared values are marked computed.
+    etaz->ZrusZalesneni();
     MarkComputed(etaz, {"ZAL_P_TAX", "ZAL_DRUH"});
-    etaz->BylEditovan = true;
   }
   AfterProposal(this, proposed, "StGrm1ZAL_DRUH");
 }

@@ -9,6 +9,7 @@
 
 #include "CurrentElement.h"
 #include "MainFormPosition.h"
+#include "framework/RefusedRows.h"
 #include "framework/Utilities.h"
 #include "rtl/Application.h"
 #include "rtl/Dialogs.h"
@@ -532,15 +533,27 @@ void TMainForm::SmazOddeleni() {
     divisions->FreeElement(odd);
     divisions->SetAktualniPrvek(nullptr);
   } else {
-    std::string entry = (*list)[index >= 0 && index < list->Count() ? index : list->Count() - 1];
+    // The entry at the deleted division's place is shown; when it is refused
+    // at reading, the next one that loads (those after it, then those before
+    // it), the refusals told together in one message.
+    const int at = index >= 0 && index < list->Count() ? index : list->Count() - 1;
     const bool keepOne = divisions->NechavatJenJedenPrvek;
     divisions->NechavatJenJedenPrvek = false;
-    TOddeleni* loaded = LesniCelek->LoadAndAddOddeleni(DigitsToInt(entry));
+    TOddeleni* loaded = nullptr;
+    std::string missing;
+    {
+      TRefusedRows refusals;
+      for (int k = 0; k < list->Count() && !loaded && missing.empty(); ++k) {
+        const std::string entry = (*list)[at + k < list->Count() ? at + k : list->Count() - 1 - k];
+        loaded = LesniCelek->LoadAndAddOddeleni(DigitsToInt(entry));
+        if (!loaded && !LesniCelek->LastDivisionRefused()) missing = entry;
+      }
+    }
     divisions->NechavatJenJedenPrvek = keepOne;
     divisions->FreeElement(odd);
     divisions->SetAktualniPrvek(loaded);
-    if (!loaded) rtl::ShowMessage("Nemohu načíst oddělění " + entry + ".");
-    else {
+    if (!missing.empty()) rtl::ShowMessage("Nemohu načíst oddělění " + missing + ".");
+    if (loaded) {
       bool conflict = false;
       loaded->SetColoursFromZpZad(conflict);
       loaded->ClearEditedDeep();

@@ -237,11 +237,11 @@ void GenerateParkData(TMainForm& form, const std::string& dbfPath) {
         std::string kats = WithoutBlanks(park.FieldByName("KATS").AsString());
         for (char& c : kats)
           if (c == ',') c = '/';
-        if (TKategorie1MN* categories = p.por->GetKategorie1MN()) {
-          categories->SetNovaKategorieVcetnePrekryvu(kats);
-          for (TElement* e : categories->Prvky())
-            if (auto* k = dynamic_cast<TObecnyLesniPrvek*>(e)) k->BylEditovan = true;
-        }
+        // A stand "-" stored before keeps its categories' rows no longer:
+        // the save deletes them.
+        p.por->ReplaceKategorie1(kats);
+        for (TElement* e : p.por->GetKategorie1MN()->Prvky())
+          if (auto* k = dynamic_cast<TObecnyLesniPrvek*>(e)) k->BylEditovan = true;
         p = Current(form);
         if (p.psk) {
           p.psk->PSK = "99 ";

@@ -370,7 +370,7 @@ TEST_F(SilvarexMainJob, ARememberedDivisionWhoseRowsShareAnIdIsRefusedAndTheFirs
   store::test::Ovr98Fixture::AddSharedIdDivision(unitDir, 50, 40, 900000);
   rtl::TIniFile(home.File("LHP/PHS/PHS.INI")).WriteString(unitDir, "Aktual_ODDELENI", "50");
   responder.Expect(rtl::mrOk,
-                   "Tabulka PS.DB obsahuje více řádků se stejným ID 900004 (oddělení 50); data nelze převzít.");
+                   "Tabulka PS.DB obsahuje více řádků se stejným ID 900004 (oddělení 50); oddělení nelze otevřít.");
   TMainForm& f = Start();
   ASSERT_NE(f.LesniCelek, nullptr);
   EXPECT_TRUE(f.Visible());

@@ -5,10 +5,12 @@
 #include "statistics/ExcelHelper.h"
 #include "statistics/LesniCelekSummaries.h"
 #include "statistics/StatisticsServices.h"
+#include "store/LinkedRowIds.h"
 #include "unit/UnitServices.h"
 
 void InstallFolimarkServices() {
   InstallForestUnitServices();
+  SetDivisionReading(TDivisionReading::Process);
   RegisterStatisticsClasses();
   InstallStatisticsServices();
   // A land without a row of its land use in the area tables is reported.

@@ -681,7 +681,7 @@ class FolimarkOnASharedIdDivision : public FolimarkOnTheSample {
 
 TEST_F(FolimarkOnASharedIdDivision, TheBookAndTheAreaTableRefuseItAndPrintTheOthers) {
   const std::string refusal =
-      "Tabulka PS.DB obsahuje více řádků se stejným ID 900004 (oddělení 50); data nelze převzít.";
+      "Tabulka PS.DB obsahuje více řádků se stejným ID 900004 (oddělení 50); oddělení nelze zpracovat.";
   rtl::test::TempDir out;
   auto print = [&](const char* item, const char* file, const std::vector<std::string>& said,
                    const std::function<void(TForm&)>& command) { PrintFromMenu(item, out.File(file), said, command); };

@@ -5,11 +5,15 @@
 #include "ordimar/Nahraj.h"
 #include "ordimar/Vyber.h"
 #include "rtl/Application.h"
+#include "store/LinkedRowIds.h"
 #include "store/Ovr98.h"
 #include "ui/Forms.h"
 #include "unit/UnitServices.h"
 
-void InstallOrdimarServices() { InstallForestUnitServices(); }
+void InstallOrdimarServices() {
+  InstallForestUnitServices();
+  SetDivisionReading(TDivisionReading::TakeOver);
+}
 
 int RunOrdimar() {
   int status = 0;

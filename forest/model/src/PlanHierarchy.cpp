@@ -165,12 +165,37 @@ bool TLesniPrvek::DeleteChild(TLesniMnozina* live, TElement* child, const std::f
   return true;
 }
 
+void RemoveDetailRow(TObecnyLesniPrvek& row, const std::function<void(TObecnyLesniPrvek&)>& parentRemoval) {
+  if (row.RId == -1) {
+    if (TLesniMnozina* set = row.OwnerMnozina()) {
+      if (set->GetAktualniPrvek() == &row) set->SetAktualniPrvek(nullptr);
+      set->FreeElement(&row);
+      return;
+    }
+  }
+  parentRemoval(row);
+}
+
 void TLesniPrvek::DeleteKategorie1(TKategorie1* child) {
   DeleteChild(GetKategorie1MN(), child, [this] { return GetSmazanyKategorie1MN(); });
 }
 
 void TLesniPrvek::DeleteZvlSt(TZvlSt* child) {
   DeleteChild(GetZvlStMN(), child, [this] { return GetSmazanyZvlStMN(); });
+}
+
+void TLesniPrvek::ReplaceKategorie1(const std::string& text) {
+  TKategorie1MN* categories = GetKategorie1MN();
+  std::vector<TElement*> rows = categories->Prvky();
+  for (auto it = rows.rbegin(); it != rows.rend(); ++it) DeleteKategorie1(static_cast<TKategorie1*>(*it));
+  categories->SetNovaKategorieVcetnePrekryvu(text);
+}
+
+void TLesniPrvek::ReplaceZvlSt(const std::string& text) {
+  TZvlStMN* statuses = GetZvlStMN();
+  std::vector<TElement*> rows = statuses->Prvky();
+  for (auto it = rows.rbegin(); it != rows.rend(); ++it) DeleteZvlSt(static_cast<TZvlSt*>(*it));
+  statuses->SetNovaZvlStVcetnePrekryvu(text);
 }
 
 std::vector<TLesniMnozina*> TLesniPrvek::SmazaneMnoziny() {

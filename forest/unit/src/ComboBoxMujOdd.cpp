@@ -174,9 +174,11 @@ bool SwitchDivision(TWinControl* window, TLesniCelek* unit, const std::string& d
   set->SetAktualniPrvek(old);
   Application().ProcessMessages();
   if (!loaded) {
-    rtl::ShowMessage("Vybrané oddělení neexistuje.");
+    // A division refused at reading has been told why; only one not in the
+    // tables is said not to exist.
+    if (!unit->LastDivisionRefused()) rtl::ShowMessage("Vybrané oddělení neexistuje.");
     set->NechavatJenJedenPrvek = keepOne;
-    return true;
+    return false;
   }
   bool conflict = false;
   loaded->SetColoursFromZpZad(conflict);

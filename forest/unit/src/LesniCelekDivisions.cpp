@@ -25,6 +25,7 @@
 #include "rtl/Numbers.h"
 #include "rtl/StringList.h"
 #include "rtl/Text.h"
+#include "store/LinkedRowIds.h"
 #include "store/Ovr98.h"
 #include "store/ReadOnlyData.h"
 #include "unit/DivisionSources.h"
@@ -315,6 +316,14 @@ bool TLesniCelek::IsSourceAtEnd() {
 }
 
 TOddeleni* TLesniCelek::LoadOddeleni(int32_t number) {
+  lastDivisionRefused_ = false;
+  const uint64_t refused = DivisionsRefused();
+  TOddeleni* division = LoadOddeleniByKind(number);
+  lastDivisionRefused_ = !division && DivisionsRefused() != refused;
+  return division;
+}
+
+TOddeleni* TLesniCelek::LoadOddeleniByKind(int32_t number) {
   switch (GetDataSourceKind()) {
     case 0: return ReadDivisionLhp160(number);
     case 1: return GetOvr()->LoadDivision(number);
@@ -391,6 +400,8 @@ TDivisionSave TLesniCelek::SaveOddeleni(TOddeleni& division) {
   // The rows of removed elements go in the same save as the changes: all or
   // nothing. A writer that failed has told the user; the division keeps its
   // flags and its removed elements so that the save can be repeated.
+  // Only a save that wrote or deleted rows is a save for other sessions:
+  // one with nothing to write leaves the record as it was.
   bool declined = false;
   TRemovedRows removed;
   const bool saved = ovr->SaveAllOrNothing("oddělení " + std::to_string(number), [&] {
@@ -398,8 +409,9 @@ TDivisionSave TLesniCelek::SaveOddeleni(TOddeleni& division) {
       declined = true;
       return false;
     }
+    const TOvr98::TRowChanges before = ovr->RowChanges();
     if (!ovr->DeleteRemovedRows(division, removed) || !io.UlozZmenyOddeleni(*ovr, division, BezBarev)) return false;
-    record.Advance();
+    if (ovr->RowsChangedSince(before)) record.Advance();
     return true;
   });
   if (declined) return TDivisionSave::Declined;

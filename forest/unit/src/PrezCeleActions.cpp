@@ -144,12 +144,6 @@ void AddPlantingRow(TLHCPrezCele& v, bool byArea) {
   }
 }
 
-template <class E>
-void RemoveAll(TPorost* stand, TLesniMnozina* set, void (TLesniPrvek::*remove)(E*)) {
-  std::vector<TElement*> rows = set->Prvky();
-  for (auto it = rows.rbegin(); it != rows.rend(); ++it) (stand->*remove)(static_cast<E*>(*it));
-}
-
 }  // namespace
 
 namespace prezcele {
@@ -348,10 +342,7 @@ void DoplnKategorii(TLHCPrezCele& v) {
   const bool fromTables = ModelSwitches().DoplnovatKtgZvlOchrZeSamostTabulek;
   const std::string wanted =
       fromTables ? stand->GetKategorieZTb_PorKtg() : stand->GetKategorieVcetnePrekryvu_zTabulkyPorostu();
-  if (wanted != categories->GetKategorieVcetnePrekryvu()) {
-    RemoveAll<TKategorie1>(stand, categories, &TLesniPrvek::DeleteKategorie1);
-    categories->SetNovaKategorieVcetnePrekryvu(wanted);
-  }
+  if (wanted != categories->GetKategorieVcetnePrekryvu()) stand->ReplaceKategorie1(wanted);
   if (!ModelSwitches().DoplnujTextyZKategPor) return;
   if (fromTables) stand->LoadKategorieFromPorKtg();
   else stand->DoplnTextyZKategPor();
@@ -362,10 +353,7 @@ void DoplnZvlSt(TLHCPrezCele& v) {
   TZvlStMN* statuses = stand->GetZvlStMN();
   if (ModelSwitches().DoplnovatKtgZvlOchrZeSamostTabulek) {
     const std::string wanted = stand->GetZvlStZTb_PorZvl();
-    if (wanted != statuses->GetZvlStVcetnePrekryvu()) {
-      RemoveAll<TZvlSt>(stand, statuses, &TLesniPrvek::DeleteZvlSt);
-      statuses->SetNovaZvlStVcetnePrekryvu(wanted);
-    }
+    if (wanted != statuses->GetZvlStVcetnePrekryvu()) stand->ReplaceZvlSt(wanted);
     if (ModelSwitches().DoplnujTextyZKategPor) stand->LoadZvlStFromPorZvl();
     return;
   }
@@ -376,9 +364,7 @@ void DoplnZvlSt(TLHCPrezCele& v) {
   const std::string wanted = stand->GetZvlStVcetnePrekryvu_zTabulkyPorostu();
   if (RemoveSpaces(statuses->GetZvlStVcetnePrekryvu()) == RemoveSpaces(wanted)) return;
   if (added) statuses->SetElementToRemove(added);
-  RemoveAll<TZvlSt>(stand, statuses, &TLesniPrvek::DeleteZvlSt);
-  statuses->SetAktualniPrvek(nullptr);
-  statuses->SetNovaZvlStVcetnePrekryvu(wanted);
+  stand->ReplaceZvlSt(wanted);
   if (added) statuses->SetNextElement(added);
 }
 
@@ -441,9 +427,10 @@ void PridejPoskozeni(TLHCPrezCele& v) {
 void SmazPoskozeni0(TLHCPrezCele& v) {
   TDrevina* species = ActionUnit(v).AktualniDrevinaKdyzJe();
   if (!species) return;
-  TPoskozeniMN* rows = species->GetPoskozeniMN();
-  for (TElement* e : rows->Prvky())
-    if (static_cast<TPoskozeni*>(e)->POSKOZ_D == 0) rows->FreeElement(e);
+  // A stored row whose code was cleared goes through the species row, so that the save deletes it.
+  for (TElement* e : species->GetPoskozeniMN()->Prvky())
+    if (auto* row = static_cast<TPoskozeni*>(e); row->POSKOZ_D == 0)
+      RemoveDetailRow(*row, [species](TObecnyLesniPrvek& r) { species->DeletePoskozeni(static_cast<TPoskozeni*>(&r)); });
 }
 
 void ZrusZalesneni(TLHCPrezCele& v) {

@@ -89,7 +89,10 @@ std::string KategorieVcetnePrekryvu(TLHCPrezCele& v) {
 }
 
 void SetKategorieVcetnePrekryvu(TLHCPrezCele& v, const std::string& value) {
-  VocabularyUnit(v).GetAktualniPorostVzdy()->GetKategorie1MN()->SetNovaKategorieVcetnePrekryvu(value);
+  // The stand's category rows are replaced only when they change, through
+  // the stand, so that the save deletes those stored.
+  TPorost* stand = VocabularyUnit(v).GetAktualniPorostVzdy();
+  if (value != stand->GetKategorie1MN()->GetKategorieVcetnePrekryvu()) stand->ReplaceKategorie1(value);
 }
 
 int32_t Vyberny_LES(TLHCPrezCele& v) { return VocabularyUnit(v).GetAktualniPorostVzdy()->Vyb_Les == "A" ? 1 : 0; }

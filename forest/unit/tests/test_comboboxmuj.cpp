@@ -519,7 +519,7 @@ TEST_F(DivisionSwitch, TheQuestionDecidesWhetherTheChangesAreSaved) {
 TEST_F(DivisionSwitch, AMissingDivisionKeepsTheOldOne) {
   TOddeleni* old = Current();
   rtl::test::Responder().Expect(rtl::mrOk, "Vybrané oddělení neexistuje.");
-  EXPECT_TRUE(SwitchDivision(window.get(), unit.get(), "99", true));
+  EXPECT_FALSE(SwitchDivision(window.get(), unit.get(), "99", true));
   EXPECT_TRUE(rtl::test::Responder().AllAnswered());
   EXPECT_EQ(Current(), old);
   EXPECT_TRUE(window->Enabled());

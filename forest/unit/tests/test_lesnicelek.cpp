@@ -79,10 +79,16 @@ struct Paradox98Double {
         if (ovr.TB_ODD.FieldByName("ODD").AsInteger() == odd) return FromRow(ovr.TB_ODD);
       return nullptr;
     };
-    io.UlozZmenyOddeleni = [this](TOvr98&, TOddeleni& division, bool) {
+    // A writer that stores the division rewrites its row.
+    io.UlozZmenyOddeleni = [this](TOvr98& ovr, TOddeleni& division, bool) {
       written.push_back(division.ODD);
-      if (writerAnswer) division.ClearEditedDeep();
-      return writerAnswer;
+      if (!writerAnswer) return false;
+      if (ovr.GotoDivisionRow(division)) {
+        ovr.TB_ODD.Edit();
+        ovr.TB_ODD.Post();
+      }
+      division.ClearEditedDeep();
+      return true;
     };
     SetParadox98DivisionIO(io);
   }

@@ -158,6 +158,16 @@ bool KeepAndHold(const std::string& path, const std::string& shown, uint64_t off
   return true;
 }
 
+// A write of a table that failed, with the system's reason (`error`, 0 for
+// none): one refused for lack of permission carries the read-only code, so
+// that the user is told the table may only be read.
+[[noreturn]] void CannotWrite(const std::string& shown, int error) {
+  const bool denied = error == EACCES || error == EPERM || error == EROFS;
+  throw EDatabaseError("Cannot write table" + (error != 0 ? ": " + std::string(std::strerror(error)) : "") +
+                           ".\nTable: " + shown,
+                       denied ? DbError::ReadOnly : DbError::General);
+}
+
 // A file of the folder that is a link or a special file: refused, naming it
 // (`shown`: "Table: <name>" or "File: <path>"); a save under way cannot be
 // whole and fails.
@@ -294,6 +304,7 @@ void HeldWrites::Write() {
     return {};
   };
   const HeldFile* failed = nullptr;
+  int failure = 0;  // the system's reason
   for (size_t i = 0; i < writes.size(); ++i) {
     const HeldWrite& w = writes[i];
     const HeldFile& file = files[w.file];
@@ -334,11 +345,13 @@ void HeldWrites::Write() {
         }
         JournalTimeBeforeWrite();
         if (!MayWriteTo(path)) {
+          failure = errno;
           failed = &file;
           break;
         }
         const int fd = opened(path);
         if (parts.empty() || fd < 0 || !WritePartsAt(fd, first.offset, parts)) {
+          failure = parts.empty() ? 0 : errno;
           NoteWriteFailure();
           failed = &file;
         }
@@ -348,6 +361,7 @@ void HeldWrites::Write() {
     }
     JournalTimeBeforeWrite();
     if (!MayWriteTo(path)) {
+      failure = errno;
       failed = &file;
       break;
     }
@@ -380,6 +394,7 @@ void HeldWrites::Write() {
       case HeldWrite::Remove: break;
     }
     if (!ok) {
+      failure = errno;
       NoteWriteFailure();
       failed = &file;
       break;
@@ -387,7 +402,7 @@ void HeldWrites::Write() {
   }
   for (const auto& [path, o] : open)
     if (o.own) ::close(o.fd);
-  if (failed) throw EDatabaseError("Cannot write table.\nTable: " + failed->shown);
+  if (failed) CannotWrite(failed->shown, failure);
   JournalWritesMade();
 }
 
@@ -403,12 +418,16 @@ bool MayWrite() {
   int64_t left = g_writesLeft.load();
   while (left >= 0) {
     if (left == 0) {
-      switch (g_failure.load()) {
+      const WriteFailure how = g_failure.load();
+      switch (how) {
         case WriteFailure::EndProcess: ::_exit(kEndedAtWriteStatus);
-        case WriteFailure::Once: g_writesLeft = -1; break;
+        case WriteFailure::Once:
+        case WriteFailure::Denied: g_writesLeft = -1; break;
         case WriteFailure::AllLater: break;
       }
       NoteWriteFailure();
+      // The system's reason for the failure, as the caller reads it.
+      errno = how == WriteFailure::Denied ? EACCES : 0;
       return false;
     }
     if (g_writesLeft.compare_exchange_weak(left, left - 1)) return true;
@@ -558,14 +577,15 @@ void LockedFile::ReadAt(uint64_t offset, size_t size, std::string& out) const {
 
 void LockedFile::WriteAt(uint64_t offset, const char* data, size_t size) {
   if (KeepAndHold(native_, shown_, offset, data, size)) return;
-  if (!MayWriteTo(native_)) throw EDatabaseError("Cannot write table.\nTable: " + shown_);
+  if (!MayWriteTo(native_)) CannotWrite(shown_, errno);
   size_t done = 0;
   while (done < size) {
     ssize_t n = ::pwrite(fd_, data + done, size - done, off_t(offset + done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
+      const int error = errno;
       NoteWriteFailure();
-      throw EDatabaseError("Cannot write table: " + std::string(std::strerror(errno)) + ".\nTable: " + shown_);
+      CannotWrite(shown_, error);
     }
     done += size_t(n);
   }
@@ -574,10 +594,11 @@ void LockedFile::WriteAt(uint64_t offset, const char* data, size_t size) {
 void LockedFile::Truncate(uint64_t size) {
   if (!JournalBeforeTruncate(native_, size)) return;
   if (Holding()) return Held(HeldWrite::Cut, native_, shown_, size);
-  if (!MayWriteTo(native_)) throw EDatabaseError("Cannot write table.\nTable: " + shown_);
+  if (!MayWriteTo(native_)) CannotWrite(shown_, errno);
   if (::ftruncate(fd_, off_t(size)) != 0) {
+    const int error = errno;
     NoteWriteFailure();
-    throw EDatabaseError("Cannot write table.\nTable: " + shown_);
+    CannotWrite(shown_, error);
   }
 }
 

@@ -701,23 +701,44 @@ class TJournalWrites {
   std::chrono::steady_clock::time_point at_;
 };
 
+std::string g_putBackFails;  // for tests: the file whose next put-back cannot open it
+
+// Opens a file a journal names for putting its bytes back (OpenJournaled).
+int OpenToPutBack(int dirFd, const std::string& name) {
+  if (!g_putBackFails.empty() && name == g_putBackFails) {
+    g_putBackFails.clear();
+    return -1;
+  }
+  return OpenJournaled(dirFd, name);
+}
+
 // Puts every file of one save back as it was before it: the files it made
 // are removed, the before-images written back and each file cut to its size
-// and flushed to the disk, then the folder. Stops at the first write that
-// fails.
+// and flushed to the disk, then the folder. A file is opened for writing
+// only where its bytes or its size differ from those it had before: one the
+// save did not change (a write refused before it was made) is left as it
+// stands and only flushed. Stops at the first write that fails; `failed`
+// then names the file that could not be put back.
 // `held`: before-images kept in the process, not in the journal
 // (ActiveSave::heldBefore), records as the journal's; the ranges they cover
 // are apart from those of the save's own.
 bool Restore(const JournalSave& j, RecordSum sum, int fd, int dirFd, TJournalWrites& writes,
-             std::string_view held = {}) {
+             std::string_view held = {}, std::string* failed = nullptr) {
+  auto fails = [&](const std::string& name) {
+    if (failed) *failed = name;
+    return false;
+  };
   // Files in reverse order of first touch: a temporary file the save made
   // goes before the file it stood for is put back.
   for (auto it = j.files.rbegin(); it != j.files.rend(); ++it) {
     if (it->existed || EntryKind(dirFd, it->name) <= 0) continue;
-    if (!writes.May() || ::unlinkat(dirFd, it->name.c_str(), 0) != 0) return false;
+    if (!writes.May() || ::unlinkat(dirFd, it->name.c_str(), 0) != 0) return fails(it->name);
   }
   int out = -1;
   uint32_t outIndex = UINT32_MAX;
+  bool writable = false;                        // `out` opened for writing
+  std::vector<bool> written(j.files.size());  // files a before-image was written back into
+  std::string stands;                           // the bytes a file holds where an image goes
   bool ok = true;
   // A before-image's payload: the file's number (four bytes), the offset
   // (eight) and the bytes.
@@ -727,13 +748,25 @@ bool Restore(const JournalSave& j, RecordSum sum, int fd, int dirFd, TJournalWri
       ok = false;
       return;
     }
+    const std::string& name = j.files[file].name;
     if (file != outIndex) {
       if (out >= 0) ::close(out);
       outIndex = file;
-      out = OpenJournaled(dirFd, j.files[file].name);
-      if (out < 0) ok = false;
+      writable = false;
+      out = OpenRegular(dirFd, name, O_RDONLY);
     }
-    if (out >= 0) ok = writes.May() && WriteAllAt(out, Get64(image, 4), image.data() + 12, image.size() - 12);
+    const uint64_t offset = Get64(image, 4);
+    const std::string_view bytes = image.substr(12);
+    if (!writable) {
+      stands.resize(bytes.size());
+      if (out >= 0 && ReadAllAt(out, offset, stands.data(), stands.size()) == bytes.size() && stands == bytes) return;
+      if (out >= 0) ::close(out);
+      out = OpenToPutBack(dirFd, name);
+      writable = true;
+    }
+    written[file] = true;
+    ok = out >= 0 && writes.May() && WriteAllAt(out, offset, bytes.data(), bytes.size());
+    if (!ok) fails(name);
   };
   RecordReader reader(fd, j.end, j.begin, sum);
   char kind = 0;
@@ -749,11 +782,16 @@ bool Restore(const JournalSave& j, RecordSum sum, int fd, int dirFd, TJournalWri
     if (heldKind == 'B' && image.size() >= 12) writeBack(image);
   }
   if (out >= 0) ::close(out);
-  for (const JournalFile& f : j.files) {
-    if (!ok) break;
+  for (size_t i = 0; i < j.files.size() && ok; ++i) {
+    const JournalFile& f = j.files[i];
     if (!f.existed) continue;
-    int w = OpenJournaled(dirFd, f.name);
-    ok = w >= 0 && writes.May() && ::ftruncate(w, off_t(f.size)) == 0 && rtl::SyncDescriptor(w);
+    struct stat st {};
+    if (!written[i] && EntryKind(dirFd, f.name, &st) > 0 && uint64_t(st.st_size) == f.size) {
+      ok = SyncEntry(dirFd, f.name) || fails(f.name);
+      continue;
+    }
+    int w = OpenToPutBack(dirFd, f.name);
+    ok = (w >= 0 && writes.May() && ::ftruncate(w, off_t(f.size)) == 0 && rtl::SyncDescriptor(w)) || fails(f.name);
     if (w >= 0) ::close(w);
   }
   return rtl::SyncDescriptor(dirFd) && ok;
@@ -1941,10 +1979,12 @@ void TSaveJournal::RollBack() {
     ActiveSave& s = *g_save;
     bool ok = true;
     ForgetAllWritten(s);
+    std::string failed;
     if (s.end > s.divisionStart) {
       const ParsedJournal j = ParseJournal(s.fd, s.dirFd, s.folder, s.divisionStart);
       TJournalWrites writes(s.fd, false);
-      ok = j.valid && j.saves.size() == 1 && Restore(j.saves[0], j.sum, s.fd, s.dirFd, writes, s.heldBefore) &&
+      ok = j.valid && j.saves.size() == 1 &&
+           Restore(j.saves[0], j.sum, s.fd, s.dirFd, writes, s.heldBefore, &failed) &&
            ::ftruncate(s.fd, off_t(s.divisionStart)) == 0 && rtl::SyncDescriptor(s.fd, true);
       if (ok) s.end = s.divisionStart;
       else s.broken = true;
@@ -1956,7 +1996,7 @@ void TSaveJournal::RollBack() {
     const std::string journal = s.journalPath;
     EndDivision(s);
     ReopenTables(folder);
-    if (!ok) throw EDatabaseError("Cannot put the tables back as before the save.\nFile: " + journal);
+    if (!ok) throw EPutBackFailed("Cannot put the tables back as before the save.\nFile: " + journal, failed);
     return;
   }
   std::unique_ptr<ActiveSave> s(g_save);
@@ -1965,14 +2005,17 @@ void TSaveJournal::RollBack() {
   // change under them.
   const ParsedJournal j = ParseJournal(s->fd, s->dirFd, s->folder);
   TJournalWrites writes(s->fd, false);
-  const bool ok = j.valid && j.saves.size() == 1 && Restore(j.saves[0], j.sum, s->fd, s->dirFd, writes);
+  std::string failed;
+  const bool ok = j.valid && j.saves.size() == 1 && Restore(j.saves[0], j.sum, s->fd, s->dirFd, writes, {}, &failed);
   if (ok) {
     ::unlinkat(s->dirFd, kSaveJournalName, 0);
     rtl::SyncDescriptor(s->dirFd);
   }
   ReopenTables(s->folder);
-  if (!ok) throw EDatabaseError("Cannot put the tables back as before the save.\nFile: " + s->journalPath);
+  if (!ok) throw EPutBackFailed("Cannot put the tables back as before the save.\nFile: " + s->journalPath, failed);
 }
+
+void FailPutBackOf(const std::string& fileName) { g_putBackFails = fileName; }
 
 TSaveRoutine::TSaveRoutine(const std::string& directory, const std::string& unit,
                            const std::vector<TRoutinePart>& parts) {

@@ -266,10 +266,25 @@ const TTableIds& IdsOf(db::TTable& table) {
   return *cache.tables.back();
 }
 
+// The refusal up to what it means for the reading program (Ending).
 std::string Refusal(size_t level, TKey id, const std::string& division) {
   std::string text = std::string("Tabulka ") + kLinkedTableNames[level] + " obsahuje více řádků ";
   text += id == kBlank ? std::string("bez ID") : "se stejným ID " + ShownId(id);
-  return text + " (oddělení " + division + "); data nelze převzít.";
+  return text + " (oddělení " + division + ")";
+}
+
+TDivisionReading g_reading = TDivisionReading::TakeOver;
+uint64_t g_refused = 0;
+
+// What the refusal means for the program that reads the division.
+const char* Ending(TDivisionReading reading) {
+  switch (reading) {
+    case TDivisionReading::Open: return "; oddělení nelze otevřít.";
+    case TDivisionReading::Check: return "; oddělení nelze zkontrolovat.";
+    case TDivisionReading::Process: return "; oddělení nelze zpracovat.";
+    case TDivisionReading::TakeOver: break;
+  }
+  return "; data nelze převzít.";
 }
 
 // The division's rows level by level: each row is met once, its ID being
@@ -299,11 +314,16 @@ std::string Walk(const std::array<const TTableIds*, 6>& ids, TKey divisionId, co
 
 bool TellIfRefused(const std::string& refusal) {
   if (refusal.empty()) return true;
+  ++g_refused;
   TellRefused(refusal);
   return false;
 }
 
 }  // namespace
+
+void SetDivisionReading(TDivisionReading reading) { g_reading = reading; }
+
+uint64_t DivisionsRefused() { return g_refused; }
 
 std::string RepeatedIdRefusal(const TLinkedTables& tables) {
   std::array<const TTableIds*, 6> ids{};
@@ -325,10 +345,8 @@ std::string RepeatedIdRefusal(const TLinkedTables& tables) {
   }
   const std::string asked = std::to_string(divisionId) + '\x01' + division;
   auto known = cache.verdicts.find(asked);
-  if (known != cache.verdicts.end()) return known->second;
-  std::string refusal = Walk(ids, divisionId, division);
-  cache.verdicts.emplace(asked, refusal);
-  return refusal;
+  if (known == cache.verdicts.end()) known = cache.verdicts.emplace(asked, Walk(ids, divisionId, division)).first;
+  return known->second.empty() ? std::string() : known->second + Ending(g_reading);
 }
 
 namespace {

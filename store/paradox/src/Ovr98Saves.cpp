@@ -15,6 +15,25 @@ std::vector<db::TTable*> TOvr98::DataTables() {
           &TB_PS_POZN, &TB_PREKRYV1, &Tb_ZvlSt, &Tb_BZL,   &Tb_jine,     &Tb_OST,    &TB_ID};
 }
 
+TOvr98::TRowChanges TOvr98::RowChanges() {
+  TRowChanges out;
+  for (db::TTable* table : DataTables()) {
+    const db::TableFile* file = table->Active() ? table->File() : nullptr;
+    out.emplace_back(file ? file->Serial() : 0, file ? file->ChangeCount() : 0);
+  }
+  return out;
+}
+
+bool TOvr98::RowsChangedSince(const TRowChanges& before) {
+  const TRowChanges now = RowChanges();
+  for (size_t i = 0; i < now.size() && i < before.size(); ++i) {
+    const auto [serial, changes] = now[i];
+    // A table opened since counts its changes from its opening.
+    if (serial != 0 && (serial == before[i].first ? changes != before[i].second : changes != 0)) return true;
+  }
+  return false;
+}
+
 std::vector<std::pair<std::string, int64_t>> TOvr98::ColouredRows() {
   std::vector<std::pair<std::string, int64_t>> out;
   std::set<std::string> seen;

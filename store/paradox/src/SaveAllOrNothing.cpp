@@ -52,13 +52,60 @@ void NoteInnerFailure(const std::string& unit, const std::string& reason) {
   g_outer->reason = reason.empty() ? g_innerReason : reason;
 }
 
-// The one message of a failed save; `putBack` false when the tables could not
-// be put back (the journal then stays for the next opening of the directory).
-void TellSaveFailed(const std::string& unit, const std::string& reason, bool putBack) {
-  rtl::ShowMessage("Uložení " + unit +
-                   (putBack ? std::string(" se nezdařilo; data zůstala ve stavu před uložením.")
-                            : std::string(" se nezdařilo a data se nepodařilo vrátit do stavu před uložením.")) +
-                   (reason.empty() ? std::string() : "\n" + reason));
+// `text` with each path of a file of `folder` shortened to the file's name;
+// true when one was.
+bool ShortenPaths(std::string& text, const std::string& folder) {
+  bool shortened = false;
+  for (const char separator : {'/', '\\'}) {
+    const std::string prefix = folder + separator;
+    for (size_t at = text.find(prefix); !folder.empty() && at != std::string::npos; at = text.find(prefix, at)) {
+      text.erase(at, prefix.size());
+      shortened = true;
+    }
+  }
+  return shortened;
+}
+
+// The one message of a failed save of `unit` in `directory`: the data stayed
+// as before the save (`putBack`), or they could not be put back, naming the
+// file not restored (`notRestored`, its name in the folder; "" when none is
+// known), which the journal left in the folder puts back at the next opening.
+// The reason follows, a file of the folder named by its name and the folder
+// said once, at the end.
+void TellSaveFailed(const std::string& directory, const std::string& unit, const std::string& reason, bool putBack,
+                    const std::string& notRestored = {}) {
+  std::string text = "Uložení " + unit;
+  if (putBack) {
+    text += " se nezdařilo; data zůstala ve stavu před uložením.";
+  } else if (notRestored.empty()) {
+    text += " se nezdařilo a data se nepodařilo vrátit do stavu před uložením.";
+  } else {
+    text += " se nezdařilo a soubor " + rtl::Utf8ToCp1250(notRestored) +
+            " se nepodařilo vrátit do stavu před uložením. Vrátí se při příštím otevření adresáře dat ze souboru " +
+            std::string(db::kSaveJournalName) + ", který v adresáři ponechte.";
+  }
+  std::string folder = directory;
+  while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+  std::string why = reason;
+  const bool named = ShortenPaths(why, folder) || !notRestored.empty();
+  if (!why.empty()) text += "\n" + why;
+  if (named) text += "\nAdresář dat: " + folder;
+  rtl::ShowMessage(text);
+}
+
+// Puts the tables of a failed save back (`journal`): "" when every file is as
+// before the save, else why not, with the file not restored in `notRestored`
+// (when one is known).
+std::string PutBack(db::TSaveJournal& journal, std::string& notRestored) {
+  try {
+    journal.RollBack();
+  } catch (const db::EPutBackFailed& e) {
+    notRestored = e.File();
+    return rtl::ErrorMessage(e);
+  } catch (const std::exception& e) {
+    return rtl::ErrorMessage(e);
+  }
+  return "";
 }
 
 // Runs a save taken into the outer one: its failure is the outer save's.
@@ -116,7 +163,7 @@ void ReportSaveError(const std::string& message, const std::exception& e) {
 bool SaveAllOrNothing(const std::string& dataDirectory, const std::string& unit, const std::vector<db::TTable*>& tables,
                       const std::function<bool()>& save) {
   if (db::TSaveJournal::Active()) return SaveTakenIn(unit, tables, save);
-  auto reportFailure = [&](const std::string& detail) { TellSaveFailed(unit, detail, true); };
+  auto reportFailure = [&](const std::string& detail) { TellSaveFailed(dataDirectory, unit, detail, true); };
   std::optional<db::TSaveJournal> journal;
   try {
     journal.emplace(dataDirectory, unit);
@@ -128,14 +175,10 @@ bool SaveAllOrNothing(const std::string& dataDirectory, const std::string& unit,
   TOuterScope scope(inner);
   // The tables put back as before the save; what went wrong doing so, if
   // anything (the journal then stays for the next opening of the directory).
+  std::string notRestored;
   auto rollBack = [&]() -> std::string {
     CancelEdits(tables);
-    try {
-      journal->RollBack();
-    } catch (const std::exception& e) {
-      return rtl::ErrorMessage(e);
-    }
-    return "";
+    return PutBack(*journal, notRestored);
   };
   bool ok = false;
   // Each table is written once, at the end of the save.
@@ -164,12 +207,15 @@ bool SaveAllOrNothing(const std::string& dataDirectory, const std::string& unit,
     detail = rtl::ErrorMessage(e);
   }
   const std::string rollBackFailure = rollBack();
+  // A file not put back is named in the message's first words.
+  const std::string putBackReason = notRestored.empty() ? rollBackFailure : "";
   if (inner.failed) {
     // A save taken in failed: it is the one named.
-    TellSaveFailed(inner.unit, inner.reason.empty() ? detail : inner.reason, rollBackFailure.empty());
+    TellSaveFailed(dataDirectory, inner.unit, inner.reason.empty() ? detail : inner.reason, rollBackFailure.empty(),
+                   notRestored);
   } else if (!detail.empty() || !rollBackFailure.empty()) {
     // A writer that returned false has told the user already.
-    TellSaveFailed(unit, detail.empty() ? rollBackFailure : detail, rollBackFailure.empty());
+    TellSaveFailed(dataDirectory, unit, detail.empty() ? putBackReason : detail, rollBackFailure.empty(), notRestored);
   }
   return false;
 }
@@ -180,7 +226,8 @@ namespace {
 TOuterSave g_unitSave;
 }  // namespace
 
-TUnitSave::TUnitSave(const std::string& dataDirectory, std::vector<db::TTable*> tables) : tables_(std::move(tables)) {
+TUnitSave::TUnitSave(const std::string& dataDirectory, std::vector<db::TTable*> tables)
+    : directory_(dataDirectory), tables_(std::move(tables)) {
   if (g_outer) throw db::EDatabaseError("A save of the directory is already under way.");
   journal_ = std::make_unique<db::TSaveJournal>(dataDirectory, "dat");
   flushes_ = std::make_unique<db::TDeferredFlushes>();
@@ -233,17 +280,16 @@ void TUnitSave::RollBack() {
     // The journal puts the tables back all the same.
   }
   flushes_.reset();
-  std::string failure;
-  try {
-    journal_->RollBack();
-  } catch (const std::exception& e) {
-    failure = rtl::ErrorMessage(e);
-  }
+  std::string notRestored;
+  const std::string failure = PutBack(*journal_, notRestored);
+  // A file not put back is named in the message's first words.
+  const std::string putBack = notRestored.empty() ? failure : "";
   if (g_unitSave.failed)
-    TellSaveFailed(g_unitSave.unit, g_unitSave.reason + (failure.empty() || g_unitSave.reason.empty() ? "" : "\n") + failure,
-                   failure.empty());
+    TellSaveFailed(directory_, g_unitSave.unit,
+                   g_unitSave.reason + (putBack.empty() || g_unitSave.reason.empty() ? "" : "\n") + putBack,
+                   failure.empty(), notRestored);
   else if (!failure.empty())
-    TellSaveFailed("dat", failure, false);
+    TellSaveFailed(directory_, "dat", putBack, false, notRestored);
 }
 
 // ---- A routine of division saves
@@ -254,7 +300,7 @@ TRoutineSave::TRoutineSave(const std::string& dataDirectory, const std::string& 
   try {
     routine_ = std::make_unique<db::TSaveRoutine>(dataDirectory, unit, parts);
   } catch (const std::exception& e) {
-    TellSaveFailed(unit, rtl::ErrorMessage(e), true);
+    TellSaveFailed(dataDirectory, unit, rtl::ErrorMessage(e), true);
   }
 }
 

@@ -68,6 +68,3 @@ class TDetailGridRows {
   bool detached_ = false;
 };
 
-// The removal of a detail row: a row never stored is freed; a stored one
-// goes through its parent's removal, so that the next save deletes its row.
-void RemoveDetailRow(TObecnyLesniPrvek& row, const std::function<void(TObecnyLesniPrvek&)>& parentRemoval);

@@ -307,6 +307,11 @@ class TLesniPrvek : public TObecnyLesniPrvek {
   TZvlSt* GetZvlStAt(int index);
   void DeleteKategorie1(TKategorie1* child);
   void DeleteZvlSt(TZvlSt* child);
+  // The categories (special statuses) made those of `text` ("10/32a"): the
+  // rows there go as DeleteKategorie1 (DeleteZvlSt) removes them, the last
+  // first, so that the save deletes those stored; the new ones follow.
+  void ReplaceKategorie1(const std::string& text);
+  void ReplaceZvlSt(const std::string& text);
   // The element's special statuses hold this one.
   bool HasZVL_STATUT(const std::string& text);
   // The element's category rows hold one of this KATEGORIE.
@@ -403,6 +408,12 @@ class TLesniPrvek : public TObecnyLesniPrvek {
 
 // The category set of an element; nullptr for a missing element.
 TKategorie1MN* GetKategorie1MN(TLesniPrvek* element);
+
+// The removal of a row of a detail set (species, afforestation, damage,
+// status, category, land): a row never stored is freed; a stored one goes
+// through its parent's removal (`parentRemoval`), so that the next save
+// deletes its row.
+void RemoveDetailRow(TObecnyLesniPrvek& row, const std::function<void(TObecnyLesniPrvek&)>& parentRemoval);
 
 // Composite element: unit, division, compartment, stand.
 class TLesniSlozenyPrvek : public TLesniPrvek {

@@ -53,9 +53,11 @@ class TComboBoxMujOdd : public TComboBox {
 
 // Loads the division DivisionText in place of the current one (asking about
 // the changes when Ask), with Window disabled meanwhile and enabled again on
-// every way out. False when the old division was not saved (its save failed,
-// or the user kept another session's save of it): it then stays current with
-// its changes and the loaded one is freed.
+// every way out. False when the old division stays current: the division
+// asked for is not in the tables ("Vybrané oddělení neexistuje.") or was
+// refused at reading (the refusal told alone), or the old division was not
+// saved (its save failed, or the user kept another session's save of it):
+// it then keeps its changes and the loaded one is freed.
 bool SwitchDivision(TWinControl* window, TLesniCelek* unit, const std::string& divisionText, bool ask);
 // The save question and the save of the current division: true when nothing
 // needed saving or it was saved; false when not to be saved, or when the

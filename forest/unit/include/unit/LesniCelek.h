@@ -191,6 +191,10 @@ class TLesniCelek : public TObecnyLesniPrvek {
   bool IsSourceAtEnd();
   TOddeleni* LoadOddeleni(int32_t number);
   TOddeleni* LoadAndAddOddeleni(int32_t number);
+  // Whether the last LoadOddeleni gave no division because it refused the
+  // one it found (rows sharing an ID, store/LinkedRowIds.h; the user was
+  // told why), rather than finding none.
+  bool LastDivisionRefused() const { return lastDivisionRefused_; }
   // Kind 2 only: removes the rows of what the division marked as deleted,
   // then writes its edited and new elements; false when either step failed.
   // Each division's last save is recorded in Sdileni.ini of the data
@@ -280,6 +284,7 @@ class TLesniCelek : public TObecnyLesniPrvek {
   // the unit holds that division with changes.
   void NoteSaveRecord(const std::map<int32_t, uint32_t>& before, const TOddeleni* division);
   std::map<int32_t, uint32_t> SaveRecordsNow();
+  TOddeleni* LoadOddeleniByKind(int32_t number);
 
   TLHC* lhc_ = nullptr;            // child
   TCiselnik* ciselnik_ = nullptr;  // child
@@ -302,6 +307,7 @@ class TLesniCelek : public TObecnyLesniPrvek {
   // The generation of each division's save record (Sdileni.ini) when it was
   // loaded or last saved here, by division number; none: 0.
   std::map<int32_t, uint32_t> notedSaves_;
+  bool lastDivisionRefused_ = false;
 };
 
 // Registers TLesniCelek and TPripojeniMajitele in the class registry, and

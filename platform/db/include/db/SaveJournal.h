@@ -38,7 +38,10 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "db/Errors.h"
 
 namespace db {
 
@@ -95,8 +98,11 @@ class TSaveJournal {
   void Commit(TDeferredFlushes& flushes);
   // Puts every file the save changed back as it was, and reopens the tables
   // of the process that have any of them open, without writing what they
-  // held. An inner save marks the outer one failed. A division of a routine
-  // is put back alone (committed or not), the divisions before it stay.
+  // held. A file whose bytes and size are as before the save is left as it
+  // stands (flushed, never opened for writing). An inner save marks the
+  // outer one failed. A division of a routine is put back alone (committed
+  // or not), the divisions before it stay. EPutBackFailed when a file
+  // cannot be put back (the journal stays for the next opening).
   void RollBack();
   // Whether a write of the save has failed so far.
   bool Failed() const;
@@ -108,6 +114,23 @@ class TSaveJournal {
   bool outer_ = false;
   bool done_ = false;
 };
+
+// A save whose files could not all be put back as before it: File() is the
+// name (in the save's folder) of the file that could not be restored, ""
+// when the journal itself could not be read back. The journal stays, and
+// the next opening of the directory puts the files back.
+class EPutBackFailed : public EDatabaseError {
+ public:
+  EPutBackFailed(std::string message, std::string file) : EDatabaseError(std::move(message)), file_(std::move(file)) {}
+  const std::string& File() const { return file_; }
+
+ private:
+  std::string file_;
+};
+
+// For tests: the next put-back of the file named (no folder: "PS.DB") cannot
+// open it for writing, as if the user could no longer write it.
+void FailPutBackOf(const std::string& fileName);
 
 // A routine that saves many divisions of one data directory one after
 // another, each a save of its own (TSaveJournal) that stays when a later one

@@ -245,10 +245,11 @@ void SetFixedCreationTime(uint32_t secondsSince1970);
 uint32_t TableCreationTime();
 
 // For tests of failure paths: after `writes` more writes of files (tables,
-// indexes, memos, the save journal) the next write fails, alone (Once) or
-// with every later one (AllLater, as on a full disk), or the process ends
-// there with status kEndedAtWriteStatus, as if it had died (-1: none fails).
-enum class WriteFailure { AllLater, Once, EndProcess };
+// indexes, memos, the save journal) the next write fails, alone (Once, or
+// Denied: as a file the user may not write) or with every later one
+// (AllLater, as on a full disk), or the process ends there with status
+// kEndedAtWriteStatus, as if it had died (-1: none fails).
+enum class WriteFailure { AllLater, Once, EndProcess, Denied };
 constexpr int kEndedAtWriteStatus = 86;
 void FailTableWritesAfter(int64_t writes, WriteFailure how = WriteFailure::AllLater);
 // For tests: the first write of the file named `fileName` (no folder, as

@@ -18,6 +18,7 @@
 // The IDs of a table are read from its file once and then follow the rows
 // the file changes; a division is checked in the time of its own rows.
 #include <array>
+#include <cstdint>
 #include <string>
 
 class TOvr98;
@@ -32,7 +33,8 @@ using TLinkedTables = std::array<db::TTable*, 6>;
 
 // Empty when every row of the division that the links follow has an ID no
 // other row of its table has; otherwise the refusal, naming the table, the ID
-// and the division. Closed tables are opened.
+// and the division, and saying what that means for the program reading it
+// (SetDivisionReading). Closed tables are opened.
 std::string RepeatedIdRefusal(const TLinkedTables& tables);
 
 // The same for the current division of a data module.
@@ -42,3 +44,14 @@ std::string RepeatedIdRefusal(TOvr98& module);
 // refused.
 bool DivisionRowsHaveOwnIds(TOvr98& module);
 bool DivisionRowsHaveOwnIds(TOvr& module);
+
+// What the program that reads divisions does with them, as a refusal tells
+// the user: a division that cannot be taken over (copied or converted, the
+// default), opened for editing, checked, or printed and counted. Each
+// program says it once at its start.
+enum class TDivisionReading { TakeOver, Open, Check, Process };
+void SetDivisionReading(TDivisionReading reading);
+
+// The divisions refused so far in the process (told by DivisionRowsHaveOwnIds):
+// a reader that gives no division tells a refusal from a division not found.
+uint64_t DivisionsRefused();

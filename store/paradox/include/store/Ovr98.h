@@ -155,6 +155,12 @@ class TOvr98 {
   bool SaveAllOrNothing(const std::string& unit, const std::function<bool()>& save);
   // The data tables of a division and the ID counters.
   std::vector<db::TTable*> DataTables();
+  // Where the rows of the data tables stand (each open table's file and its
+  // count of row changes), and whether a row of them was written or deleted
+  // since: a save that wrote nothing is told apart from one that did.
+  using TRowChanges = std::vector<std::pair<uint64_t, uint64_t>>;
+  TRowChanges RowChanges();
+  bool RowsChangedSince(const TRowChanges& before);
   // The data tables whose rows hold a cell colour (a colour twin other than
   // empty or 0, which an empty twin reads as), each by its name with those
   // rows, in the order of DataTables; read from the table files.

@@ -64,6 +64,7 @@ class TUnitSave {
   void RollBack();
 
  private:
+  std::string directory_;
   std::vector<db::TTable*> tables_;
   std::unique_ptr<db::TSaveJournal> journal_;
   std::unique_ptr<db::TDeferredFlushes> flushes_;
