@@ -185,6 +185,9 @@ TEST_F(Storeys, StockChecksSkipControlValuesThatCannotBeComputed) {
   // is of group 14 and the small spruce is below the size limit.
   TCodeListServices* previous = &CodeListServices();
   SetCodeListServices(&CodeListLibraryServices());
+  // The messages that end the walks go to the test's responder, whichever
+  // user the tests before this one left.
+  rtl::SetUserInteraction(&rtl::test::Responder());
   struct Row {
     const char* code;
     int32_t tloustka, vyska;
