@@ -45,6 +45,9 @@ TEST(BookPrinter, EveryJobWritesTheNamedFileAndAsksBeforeReplacingIt) {
   responder.Expect(rtl::mrNo, question);
   EXPECT_THROW(printer.BeginDoc(), EPrinter);
   EXPECT_FALSE(printer.Printing());
+  // A question with the answers Ano and Ne, titled as the system's questions are.
+  EXPECT_EQ(responder.Requests.back().Caption, "Potvrzení");
+  EXPECT_EQ(responder.Requests.back().Buttons, (std::vector<int>{rtl::mrYes, rtl::mrNo}));
   std::string kept;
   rtl::ReadFileBytes(file, kept);
   EXPECT_EQ(kept, first);
