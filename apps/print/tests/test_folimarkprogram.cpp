@@ -141,6 +141,14 @@ TEST(FolimarkProgram, StartsHeadlessOnTheDataDirectoryAndKeepsRunning) {
 // The program as the run script starts it: the home folder the script
 // prepares from the build, the forms, hand-overs and the preview window the
 // program installs, the main window shown on the sample unit.
+// The PDF file names a test typed into the set-up dialog, forgotten at its end.
+struct TForgetPdfNames {
+  ~TForgetPdfNames() {
+    Printer().FileName.clear();
+    BookPrinter().FileName.clear();
+  }
+};
+
 class FolimarkOnTheSample : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -480,12 +488,7 @@ TEST_F(FolimarkOnTheSample, StornoWhileAnOwnersAssociationJobIsOpenDrawsNothingI
 // message at its end names that file.
 TEST_F(FolimarkOnTheSample, APdfFileInAMissingFolderIsToldAndANameTheProgramChoseIsNamed) {
   rtl::test::TempDir out;
-  struct Restore {
-    ~Restore() {
-      Printer().FileName.clear();
-      BookPrinter().FileName.clear();
-    }
-  } restore;
+  TForgetPdfNames restore;
   rtl::DialogAnswer missing;
   missing.ChoiceIndex = 0;
   missing.FileName = out.File("nodir/kniha.pdf");
@@ -532,12 +535,7 @@ TEST_F(FolimarkOnTheSample, APdfFileInAMissingFolderIsToldAndANameTheProgramChos
 // home folder, not the name typed before.
 TEST_F(FolimarkOnTheSample, ABookPrintedOverAFileAsksFirstAndAnEmptiedNameWritesTheProposedFile) {
   rtl::test::TempDir out;
-  struct Restore {
-    ~Restore() {
-      Printer().FileName.clear();
-      BookPrinter().FileName.clear();
-    }
-  } restore;
+  TForgetPdfNames restore;
   const std::string book = out.File("kniha.pdf");
   auto print = [&](const char* button) {
     ui::test::WhenModal([button](TForm* form) {
