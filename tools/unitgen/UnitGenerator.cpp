@@ -14,7 +14,6 @@
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
 #include "forest/TableMapping.h"
-#include "framework/RefusedRows.h"
 #include "framework/Utilities.h"
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
@@ -193,8 +192,6 @@ std::vector<std::string> WriteExchangeFiles(const std::string& dataHome, const s
           })) {}
     ~TReportScope() { SetTransferReportSink(std::move(previous)); }
   } report(progress.Lines);
-  // What else the export tells (values left uncomputed), in one message.
-  TRefusedRows told;
   if (layout == TExchangeLayout::L1999) {
     unit->ExportFst98();
     return progress.Lines;
