@@ -2,7 +2,9 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace bench {
 
@@ -14,6 +16,19 @@ inline int StandGroups() {
     return v ? std::max(1, std::atoi(v)) : 10000;
   }();
   return n;
+}
+
+// The pages of a PDF file as pdfinfo tells them; -1 when it cannot.
+inline int PdfPages(const std::string& file) {
+  int pages = -1;
+  const std::string command = "pdfinfo '" + file + "' 2>/dev/null";
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, pipe))
+      if (std::string(line).rfind("Pages:", 0) == 0) pages = std::atoi(line + 6);
+    ::pclose(pipe);
+  }
+  return pages;
 }
 
 }  // namespace bench

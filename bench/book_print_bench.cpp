@@ -15,6 +15,7 @@
 
 #include <unistd.h>
 
+#include "BenchSupport.h"
 #include "folimark/BookPage.h"
 #include "folimark/BookPrinter.h"
 #include "folimark/FVybTisk.h"
@@ -77,19 +78,6 @@ struct BookUnit {
   }
 };
 
-// The pages of a PDF file as pdfinfo tells them; -1 when it cannot.
-int PdfPages(const std::string& file) {
-  int pages = -1;
-  std::string command = "pdfinfo '" + file + "' 2>/dev/null";
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char line[256];
-    while (std::fgets(line, sizeof line, pipe))
-      if (std::string(line).rfind("Pages:", 0) == 0) pages = std::atoi(line + 6);
-    ::pclose(pipe);
-  }
-  return pages;
-}
-
 void BM_PrintWholeBook(benchmark::State& state) {
   static BookUnit unit;
   const std::string file = (std::filesystem::temp_directory_path() / "sx_book_bench.pdf").string();
@@ -118,7 +106,7 @@ void BM_PrintWholeBook(benchmark::State& state) {
   state.counters["pages"] = pages;
   state.counters["pages_per_second"] = seconds > 0 ? pages / seconds : 0;
   // The file holds every page counted, and no more.
-  state.counters["pdf_pages"] = PdfPages(file);
+  state.counters["pdf_pages"] = bench::PdfPages(file);
   std::filesystem::remove(file);
 }
 BENCHMARK(BM_PrintWholeBook)->Iterations(1)->Unit(benchmark::kSecond);
@@ -186,7 +174,7 @@ void BM_PrintAllDivisionsFromTheDialog(benchmark::State& state) {
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.PauseTiming();
     if (printer.Printing()) state.SkipWithError("the command left the print job open");
-    const int counted = PdfPages(file);
+    const int counted = bench::PdfPages(file);
     std::error_code ec;
     std::filesystem::remove(file, ec);
     // Every run prints the same book.

@@ -26,7 +26,6 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -38,6 +37,7 @@
 #include "BenchSupport.h"
 #include "OffscreenBenchMain.h"
 #include "Ovr97Fixture.h"
+#include "ScriptedChoosers.h"
 #include "UnitGenerator.h"
 #include "forest/ModelSwitches.h"
 #include "moventa/ConversionFrame.h"
@@ -61,25 +61,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Answers the directory questions from a queue; every question is "yes".
-class TBenchChooser : public TStoreDialogs {
- public:
-  std::string SelectDbTable(bool, const std::string&, const std::string&) override {
-    if (Directories.empty()) return NothingChosen;
-    std::string d = Directories.front();
-    Directories.pop_front();
-    return d;
-  }
-  TFileSearchResult SearchFiles(const TFileSearchRequest&) override { return {true, Search, {}}; }
-  TQuestionAnswer AskQuestion(const TQuestionRequest&) override { return TQuestionAnswer::Yes; }
-  std::deque<std::string> Directories;
-  std::string Search;
-};
-
 struct TMoventaBenchData {
   fs::path home;
   std::string source, exchange;
-  TBenchChooser chooser;
+  bench::TScriptedChoosers chooser;
   rtl::TScriptedResponder responder;
   int divisions = 0;
 

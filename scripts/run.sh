@@ -42,9 +42,11 @@ fi
 cmake --build "$BUILD" -j "$(nproc)" --target "$PROGRAM" sx_sample_data sx_templates
 if [ "$PROGRAM" = ordimar ]; then DATA_ARGS+=(--target "$BUILD/data/LHP/U2"); fi
 HOME_DIR=$(bash scripts/prepare-home.sh "$BUILD" "${DATA_ARGS[@]}")
-# The heap on transparent huge pages where the system offers them: a unit's
-# tree is some 150 MB of small objects, and on 4 KB pages the first touch of
-# each page costs more than reading the unit's tables (10,000 stand groups
-# load in about 0.35 s instead of 0.9 s). Without them nothing changes.
+# The heap on transparent huge pages where the system gives them on request
+# (transparent_hugepage "madvise"; under "always" the heap has them anyway and
+# the setting does nothing, under "never" nothing changes): a unit's tree is
+# some 150 MB of small objects, and on 4 KB pages the first touch of each page
+# costs more than reading the unit's tables (10,000 stand groups load in about
+# half the time, and a stand of 40,000 groups opens in about four fifths).
 export GLIBC_TUNABLES="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1"
 SX_HOME="$HOME_DIR" exec "$BUILD/apps/bin/$PROGRAM" "$@"

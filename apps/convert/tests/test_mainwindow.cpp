@@ -25,6 +25,8 @@
 
 namespace {
 
+constexpr const char* kBoundInTests[] = {"ButISdo98", "Button23"};
+
 // The main window created and shown as the program does, in a temporary
 // program folder.
 struct PrevWindow : ::testing::Test {
@@ -38,6 +40,9 @@ struct PrevWindow : ::testing::Test {
     rtl::SetUserInteraction(&responder);
     responder.OnUnexpected = [](const std::string& text) { ADD_FAILURE() << "unexpected dialog: " << text; };
     ResetModelSwitches();
+    // The program's start binds its routines to the buttons: these tests
+    // bind their own.
+    for (const char* b : kBoundInTests) BindMoventaRoutine(b, {});
     window = std::make_unique<TFPrev_hl>(nullptr);
     window->FormCreate();
     window->FormShow();
@@ -45,7 +50,7 @@ struct PrevWindow : ::testing::Test {
   void TearDown() override {
     window.reset();
     MoventaExports() = TMoventaExports{};
-    for (const char* b : {"ButISdo98", "Button23"}) BindMoventaRoutine(b, {});
+    for (const char* b : kBoundInTests) BindMoventaRoutine(b, {});
     rtl::SetUserInteraction(nullptr);
     rtl::SetHomeFolder(savedHome);
     ResetModelSwitches();

@@ -240,6 +240,7 @@ TFVybTisk::TFVybTisk(TComponent* owner)
   EdTiskDoStr = edit("EdTiskDoStr");
   Edit3 = edit("Edit3");
   EditInfo = edit("EditInfo");
+  EditInfo->SetStatusLine(true);  // the designation of each stand printed
   EdVyskaStrankyVmm = edit("EdVyskaStrankyVmm");
   EdVyskaStrankyDolbeny = edit("EdVyskaStrankyDolbeny");
   ETlSilCar = edit("ETlSilCar");

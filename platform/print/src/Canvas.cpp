@@ -483,16 +483,24 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
   MeasuredText measured = cache.Text(font, text);
   if (QPainter* p = Painter()) {
     Prepare(*p, false, false);
-    p->save();
-    p->translate(x, y);
-    if (font_.Escapement() != 0) p->rotate(-font_.Escapement() / 10.0);
+    // Turned text is drawn in its own coordinates; level text where it
+    // stands, so that a page's text leaves the drawing state as it was (each
+    // change of that state is written into a PDF page again).
+    const bool turned = font_.Escapement() != 0;
+    QPoint at(x, y);
+    if (turned) {
+      p->save();
+      p->translate(x, y);
+      p->rotate(-font_.Escapement() / 10.0);
+      at = QPoint(0, 0);
+    }
     // A solid brush is the text's background, as the system's printouts expect.
     if (brush_.Style() == bsSolid)
-      p->fillRect(QRect(0, 0, measured.width, font.height), ToQColor(brush_.Color()));
+      p->fillRect(QRect(at.x(), at.y(), measured.width, font.height), ToQColor(brush_.Color()));
     p->setFont(font.font);
     p->setPen(ToQColor(font_.Color()));
-    p->drawText(QPoint(0, font.ascent), measured.text);
-    p->restore();
+    p->drawText(QPoint(at.x(), at.y() + font.ascent), measured.text);
+    if (turned) p->restore();
   }
   penPos_ = {x + measured.width, y};
 }

@@ -20,11 +20,14 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
+#include <QStyleOption>
 #include <QToolButton>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <limits>
 
 #include "QtBridge.h"
 #include "print/Bitmap.h"
@@ -488,12 +491,169 @@ TEdit::TEdit(TComponent* owner) : TWinControl(owner) {
   SetBounds(0, 0, 121, 21);
 }
 
-std::string TEdit::GetText() const { return FromQ(static_cast<QLineEdit*>(Widget())->text()); }
+TEdit::~TEdit() = default;
+
+// What a status line keeps: whether it draws the text itself (the program's
+// line, until the user works in the box), whether the edit widget still
+// lacks the text set last, and the text's layout, made when it is first
+// drawn after a change.
+struct TEdit::TStatusLine {
+  bool drawn = true;
+  bool pending = false;
+  bool laidOut = false;
+  QTextLayout layout;
+};
+
+void TEdit::SetStatusLine(bool on) {
+  if (on == StatusLine()) return;
+  if (on) {
+    statusLine_ = std::make_unique<TStatusLine>();
+    QTextOption option = statusLine_->layout.textOption();
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    option.setTextDirection(Qt::LeftToRight);
+    statusLine_->layout.setTextOption(option);
+    statusLine_->layout.setCacheEnabled(true);
+  } else {
+    TakeStatusText();
+    statusLine_.reset();
+  }
+  DrawStatusLine(on);
+}
+
+void TEdit::DrawStatusLine(bool drawn) {
+  if (statusLine_) {
+    statusLine_->drawn = drawn;
+    statusLine_->laidOut = false;
+  }
+  // The status line paints its whole rectangle: what lies behind it is not
+  // painted first.
+  Widget()->setAttribute(Qt::WA_OpaquePaintEvent, drawn);
+  Widget()->update();
+}
+
+void TEdit::TakeStatusText() const {
+  if (!statusLine_ || !statusLine_->pending) return;
+  statusLine_->pending = false;
+  auto* w = static_cast<QLineEdit*>(Widget());
+  QString q = ToQ(text_);
+  if (w->text() != q) w->setText(q);
+}
+
+std::string TEdit::GetText() const {
+  if (statusLine_ && statusLine_->pending) return text_;
+  return FromQ(static_cast<QLineEdit*>(Widget())->text());
+}
 
 void TEdit::ApplyText(const std::string& text) {
   auto* w = static_cast<QLineEdit*>(Widget());
+  // A status line takes its text as it is set and lays it out when it
+  // draws it; the edit widget gets it when the user works in the box. A
+  // text the widget would cut, or that a handler wants to see change, goes
+  // to the widget at once.
+  if (statusLine_ && !OnChange && int(text.size()) <= (maxLength_ > 0 ? maxLength_ : 32767)) {
+    statusLine_->pending = true;
+    if (statusLine_->drawn) {
+      statusLine_->laidOut = false;
+      w->update();
+    } else {
+      DrawStatusLine(true);
+    }
+    return;
+  }
+  TakeStatusText();
   QString q = ToQ(text);
   if (w->text() != q) w->setText(q);
+}
+
+bool TEdit::WidgetEvent(QEvent* e) {
+  if (!statusLine_) return false;
+  switch (e->type()) {
+    case QEvent::Paint:
+      return statusLine_->drawn && PaintStatusLine();
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::Drop:
+      // The user works in the box: it is the edit, holding the text.
+      TakeStatusText();
+      if (statusLine_->drawn) DrawStatusLine(false);
+      return false;
+    default:
+      return false;
+  }
+}
+
+// The status line as the edit shows the same text: its background, the
+// style's outline (of the focus when it has it) and inner shadow on square
+// corners, the text in the widget's font at the place the edit puts it
+// (the end in view when the text is wider than the box), no cursor.
+bool TEdit::PaintStatusLine() {
+  auto* w = static_cast<QLineEdit*>(Widget());
+  if (w->echoMode() != QLineEdit::Normal) return false;
+  TStatusLine& line = *statusLine_;
+  const QPalette& pal = w->palette();
+  QPainter p(w);
+  const QRect r = w->rect();
+  p.fillRect(r, pal.base());
+  QStyleOptionFrame frame;
+  frame.initFrom(w);
+  frame.rect = r;
+  frame.lineWidth = w->hasFrame() ? w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, w) : 0;
+  frame.midLineWidth = 0;
+  frame.state |= QStyle::State_Sunken;
+  if (w->hasFrame()) {
+    // Colours laid over what lies beneath them, worked out here: each line
+    // is filled, none stroked or blended.
+    const auto over = [](const QColor& top, int alpha, const QColor& under) {
+      const auto mix = [alpha](int t, int u) { return u + ((t - u) * alpha + (t > u ? 127 : -127)) / 255; };
+      return QColor(mix(top.red(), under.red()), mix(top.green(), under.green()), mix(top.blue(), under.blue()));
+    };
+    QColor outline = pal.window().color().darker(140);
+    QColor inside = pal.base().color();
+    if (w->hasFocus()) {
+      outline = pal.highlight().color().darker(125);
+      if (outline.value() > 160) outline.setHsl(outline.hue(), outline.saturation(), 160);
+      inside = over(outline, 40, inside);
+      p.fillRect(QRect(r.left() + 1, r.top() + 1, r.width() - 2, 1), inside);
+      p.fillRect(QRect(r.left() + 1, r.bottom() - 1, r.width() - 2, 1), inside);
+      p.fillRect(QRect(r.left() + 1, r.top() + 1, 1, r.height() - 2), inside);
+      p.fillRect(QRect(r.right() - 1, r.top() + 1, 1, r.height() - 2), inside);
+    }
+    p.fillRect(QRect(r.left(), r.top(), r.width(), 1), outline);
+    p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), outline);
+    p.fillRect(QRect(r.left(), r.top(), 1, r.height()), outline);
+    p.fillRect(QRect(r.right(), r.top(), 1, r.height()), outline);
+    p.fillRect(QRect(r.left() + 2, r.top() + 1, r.width() - 4, 1), over(Qt::black, 18, inside));
+  }
+  const QRect contents = w->style()->subElementRect(QStyle::SE_LineEditContents, &frame, w) - w->textMargins();
+  const QFontMetrics fm(w->font());
+  constexpr int kHorizontalMargin = 2;  // as the edit keeps them
+  const QRect text(contents.x() + kHorizontalMargin, contents.y() + (contents.height() - fm.height() + 1) / 2,
+                   contents.width() - 2 * kHorizontalMargin, fm.height());
+  if (!line.laidOut) {
+    // The characters the edit shows as blanks.
+    QString shown = line.pending ? ToQ(text_) : w->text();
+    for (QChar& c : shown)
+      if ((c.unicode() < 0x20 && c != u'\t') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) c = u' ';
+    line.layout.setText(shown);
+    line.layout.setFont(w->font());
+    line.layout.beginLayout();
+    QTextLine l = line.layout.createLine();
+    if (l.isValid()) l.setLineWidth(std::numeric_limits<int>::max() / 256);
+    line.layout.endLayout();
+    line.laidOut = true;
+  }
+  const int used = qRound(line.layout.lineCount() ? line.layout.lineAt(0).naturalTextWidth() : 0.0) + 1;
+  const int scrolled = used <= text.width() ? 0 : used - text.width();
+  const qreal ascent = line.layout.lineCount() ? line.layout.lineAt(0).ascent() : fm.ascent();
+  p.setClipRect(contents);
+  p.setPen(pal.text().color());
+  line.layout.draw(&p, QPointF(text.x() - scrolled, text.y() + fm.ascent() - ascent));
+  return true;
 }
 
 void TEdit::ApplyColor() {
@@ -508,6 +668,7 @@ void TEdit::SetReadOnly(bool v) {
 }
 
 void TEdit::SetMaxLength(int v) {
+  TakeStatusText();
   maxLength_ = v;
   static_cast<QLineEdit*>(Widget())->setMaxLength(v > 0 ? v : 32767);
 }
@@ -522,23 +683,34 @@ void TEdit::SetPasswordChar(char c) {
   static_cast<QLineEdit*>(Widget())->setEchoMode(c ? QLineEdit::Password : QLineEdit::Normal);
 }
 
+QLineEdit* TEdit::LineEdit() const {
+  TakeStatusText();
+  return static_cast<QLineEdit*>(Widget());
+}
+
+QLineEdit* TEdit::EditedLineEdit() {
+  QLineEdit* w = LineEdit();
+  if (statusLine_ && statusLine_->drawn) DrawStatusLine(false);
+  return w;
+}
+
 int TEdit::SelStart() const {
-  auto* w = static_cast<QLineEdit*>(Widget());
+  QLineEdit* w = LineEdit();
   return w->hasSelectedText() ? w->selectionStart() : w->cursorPosition();
 }
 
-void TEdit::SetSelStart(int pos) { static_cast<QLineEdit*>(Widget())->setCursorPosition(pos); }
+void TEdit::SetSelStart(int pos) { EditedLineEdit()->setCursorPosition(pos); }
 
-int TEdit::SelLength() const { return static_cast<QLineEdit*>(Widget())->selectionLength(); }
+int TEdit::SelLength() const { return LineEdit()->selectionLength(); }
 
 void TEdit::SetSelLength(int len) {
-  auto* w = static_cast<QLineEdit*>(Widget());
-  w->setSelection(SelStart(), len);
+  const int start = SelStart();
+  EditedLineEdit()->setSelection(start, len);
 }
 
-std::string TEdit::SelText() const { return FromQ(static_cast<QLineEdit*>(Widget())->selectedText()); }
+std::string TEdit::SelText() const { return FromQ(LineEdit()->selectedText()); }
 
-void TEdit::SelectAll() { static_cast<QLineEdit*>(Widget())->selectAll(); }
+void TEdit::SelectAll() { EditedLineEdit()->selectAll(); }
 
 const TClassInfo& TKEdit::StaticClass() { return rtl::PlainClassInfo<TKEdit>("TKEdit", TEdit::StaticClass(), "StdCtrls"); }
 

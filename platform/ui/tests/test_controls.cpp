@@ -2,9 +2,15 @@
 // buttons, splitters, gauges, status bars, the clipboard, the cursor and release.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <utility>
+
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QTest>
 #include <QTextEdit>
@@ -139,6 +145,150 @@ TEST_F(ControlsTest, GaugeAndStatusBarShowTheirValues) {
   bool shown = false;
   for (auto* l : sb->Widget()->findChildren<QLabel*>()) shown |= l->text() == QString::fromUtf8("Změněno");
   EXPECT_TRUE(shown);
+}
+
+// The pixels of a widget as it paints itself now.
+QImage Painted(QWidget* widget) { return widget->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+// Where two pictures of one size differ by more than `tolerance` in a
+// channel, the four corners aside (the status line's frame has square
+// corners where the style rounds them); `frameOnly` looks at the three
+// pixels along each edge alone.
+int DifferingPixels(const QImage& a, const QImage& b, int tolerance = 0, bool frameOnly = false) {
+  int differing = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const bool nearX = x < 3 || x >= a.width() - 3, nearY = y < 3 || y >= a.height() - 3;
+      if ((nearX && nearY) || (frameOnly && !nearX && !nearY)) continue;
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      if (std::abs(qRed(p) - qRed(q)) > tolerance || std::abs(qGreen(p) - qGreen(q)) > tolerance ||
+          std::abs(qBlue(p) - qBlue(q)) > tolerance)
+        ++differing;
+    }
+  return differing;
+}
+
+// A status line shows its text as the edit shows the same text: the text's
+// pixels where the edit puts them (the end in view when it is wider than the
+// box), the colours, the frame or none, the disabled look.
+TEST_F(ControlsTest, AStatusLineShowsItsTextAsTheEditDoes) {
+  auto* focused = Add<TButton>(10, 100, 75, 25);
+  form->Show();
+  focused->SetFocus();
+  struct TCase {
+    const char* what;
+    std::string text;
+    std::function<void(TEdit&)> set = [](TEdit&) {};
+  };
+  const TCase cases[] = {
+      {"a progress line", W("Pred uloz porost  112Ab4")},
+      {"Czech letters", W("Načteno oddělení 12: Žďár, Čeřovka")},
+      {"wider than the box", W("Porost: ODD 339 DIL A POR a1 skupina 2 etáž 01 dřevina SM a zalesnění")},
+      {"blank", ""},
+      {"control characters", "a\tb\r\nc"},
+      {"another font", W("Převod dat"), [](TEdit& e) { e.Font().SetName("Small Fonts"); }},
+      {"coloured", W("Kontrola"), [](TEdit& e) { e.SetColor(clYellow); }},
+      {"without a frame", W("Kontrola"), [](TEdit& e) { e.SetBorderStyle(TBorderStyle::bsNone); }},
+      {"disabled", W("Kontrola"), [](TEdit& e) { e.SetEnabled(false); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* edit = Add<TEdit>(10, 10, 190, 21);
+    c.set(*edit);
+    ASSERT_FALSE(edit->Widget()->hasFocus());
+    edit->SetText(c.text);
+    const QImage asEdit = Painted(edit->Widget());
+    edit->SetStatusLine(true);
+    edit->SetText("x");
+    edit->SetText(c.text);
+    EXPECT_EQ(edit->Text(), c.text);
+    const QImage asStatusLine = Painted(edit->Widget());
+    EXPECT_EQ(DifferingPixels(asEdit, asStatusLine), 0);
+    delete edit;
+  }
+  // With the focus, the frame is the focused edit's (the edit shows a
+  // cursor, the status line none).
+  auto* edit = Add<TEdit>(10, 10, 190, 21);
+  edit->SetFocus();
+  ui::test::ProcessEvents();
+  edit->SetText(W("Pred uloz porost  112Ab4"));
+  const QImage asEdit = Painted(edit->Widget());
+  edit->SetStatusLine(true);
+  edit->SetText(W("Pred uloz porost  112Ab4"));
+  ASSERT_TRUE(edit->Widget()->hasFocus());
+  EXPECT_EQ(DifferingPixels(asEdit, Painted(edit->Widget()), 2, true), 0);
+}
+
+// The text set into a status line is the box's text for every reader, and
+// the user who clicks into the box edits that text; a handler of changes
+// hears of each one.
+TEST_F(ControlsTest, AStatusLineHoldsItsTextForReadersTheUserAndHandlers) {
+  auto* edit = Add<TEdit>(10, 10, 190, 21);
+  auto* other = Add<TEdit>(10, 40, 190, 21);
+  edit->SetStatusLine(true);
+  form->Show();
+  ui::test::ProcessEvents();
+  edit->SetText(W("Načteno"));
+  EXPECT_EQ(edit->Text(), W("Načteno"));
+  EXPECT_EQ(edit->SelStart(), 7);
+  edit->SetText(W("Uloženo"));
+  edit->SelectAll();
+  EXPECT_EQ(edit->SelText(), W("Uloženo"));
+  edit->SetText(W("Uloženo oddělení"));
+  ui::test::Click(edit);
+  ui::test::TypeText(edit, W(" 12"));
+  EXPECT_EQ(edit->Text(), W("Uloženo oddělení 12"));
+  other->SetFocus();
+  edit->SetText(W("Hotovo"));
+  EXPECT_EQ(edit->Text(), W("Hotovo"));
+  edit->SetStatusLine(false);
+  EXPECT_EQ(edit->Text(), W("Hotovo"));
+  EXPECT_EQ(static_cast<QLineEdit*>(edit->Widget())->text(), QString::fromUtf8("Hotovo"));
+
+  std::vector<std::string> heard;
+  edit->SetStatusLine(true);
+  edit->OnChange = [&](TObject*) { heard.push_back(edit->Text()); };
+  edit->SetText("1");
+  edit->SetText("2");
+  EXPECT_EQ(heard, (std::vector<std::string>{"1", "2"}));
+}
+
+// A repaint of a status line paints the line alone: neither the window
+// behind it nor the controls beside it.
+TEST_F(ControlsTest, AStatusLineRepaintsItsOwnRectangleOnly) {
+  auto* edit = Add<TEdit>(10, 10, 190, 21);
+  auto* beside = Add<TEdit>(200, 10, 100, 21);
+  edit->SetStatusLine(true);
+  form->Show();
+  beside->SetFocus();  // the focus elsewhere, as on a button that started a routine
+  ui::test::ProcessEvents();
+  struct TPaints : QObject {
+    std::map<QObject*, int> count;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() == QEvent::Paint) ++count[o];
+      return false;
+    }
+  } paints;
+  for (QWidget* w : {form->Widget(), edit->Widget(), beside->Widget()}) w->installEventFilter(&paints);
+  edit->SetText(W("Pred uloz porost  1A1"));
+  edit->Repaint();
+  EXPECT_EQ(paints.count[edit->Widget()], 1);
+  EXPECT_EQ(paints.count[form->Widget()], 0);
+  EXPECT_EQ(paints.count[beside->Widget()], 0);
+  // A box the user types in is the edit again, painted as usual, until
+  // the program writes the next line; the focus alone changes nothing.
+  edit->SetFocus();
+  const auto repainted = [&] {
+    ui::test::ProcessEvents();
+    paints.count.clear();
+    edit->Repaint();
+    return std::pair(paints.count[edit->Widget()], paints.count[form->Widget()]);
+  };
+  EXPECT_EQ(repainted(), std::pair(1, 0));
+  ui::test::TypeText(edit, "x");
+  EXPECT_EQ(repainted(), std::pair(1, 1));
+  edit->SetText(W("Pred uloz porost  1A2"));
+  EXPECT_EQ(repainted(), std::pair(1, 0));
 }
 
 TEST_F(ControlsTest, ClipboardCursorBeepAndHints) {

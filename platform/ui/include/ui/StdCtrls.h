@@ -172,6 +172,7 @@ class TEdit : public TWinControl {
   SX_CLASS(TEdit)
  public:
   explicit TEdit(TComponent* owner = nullptr);
+  ~TEdit() override;
   bool ReadOnly() const { return readOnly_; }
   void SetReadOnly(bool v);
   int MaxLength() const { return maxLength_; }
@@ -190,17 +191,39 @@ class TEdit : public TWinControl {
   void Clear() { SetText(""); }
   bool Modified = false;
 
+  // A status line: the box a long routine writes its progress into, one
+  // line after another, each shown at once. The line the program set is
+  // drawn as a one-line text in a plain frame (not the style's rounded
+  // frame and gradient), without a cursor, its text laid out when it is
+  // first drawn after a change, and a repaint paints the box's own
+  // rectangle only; once the user types or clicks in the box, it is the
+  // usual edit holding that text, until the program sets the next line.
+  void SetStatusLine(bool on);
+  bool StatusLine() const { return statusLine_ != nullptr; }
+
  protected:
   std::string GetText() const override;
   void ApplyText(const std::string& text) override;
   void ApplyColor() override;
+  bool WidgetEvent(QEvent* event) override;
 
  private:
+  struct TStatusLine;
+  // The text set while the status line was drawn, handed to the edit widget.
+  void TakeStatusText() const;
+  // The edit widget, holding the text last set; the edited one also draws
+  // itself (its selection and cursor are shown).
+  class QLineEdit* LineEdit() const;
+  class QLineEdit* EditedLineEdit();
+  void DrawStatusLine(bool drawn);
+  bool PaintStatusLine();
+
   bool readOnly_ = false;
   int maxLength_ = 0;
   TBorderStyle borderStyle_ = TBorderStyle::bsSingle;
   char passwordChar_ = 0;
   bool settingText_ = false;
+  std::unique_ptr<TStatusLine> statusLine_;
 };
 
 // An edit box in which Enter moves on like Tab.
