@@ -24,6 +24,7 @@
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/FileElements.h"
+#include "framework/RefusedRows.h"
 #include "framework/TextFunctions.h"
 #include "framework/Groupper.h"
 #include "framework/TextFileDevice.h"
@@ -949,6 +950,9 @@ std::set<std::string> SelectedColumns(TExportStandardUnit& unit, TExportFile fil
 }
 
 bool RunExport(TExportStandardUnit& unit, TExportSource source, TLayout layout) {
+  // What the walk tells besides its report (the table stocks left as the
+  // rows hold them), in one message after the last division.
+  TRefusedRows told;
   unit.Omissions.clear();
   if (source == TExportSource::Paradox97) unit.PrepareSource97();
   else unit.PrepareSource98(layout != TLayout::L2000);

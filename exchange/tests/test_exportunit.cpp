@@ -8,7 +8,9 @@
 #include "CodeListFixture.h"
 #include "ExchangeFiles.h"
 #include "ExportTestUnit.h"
+#include "codelists/Ciselnik.h"
 #include "codelists/DatabaseClass.h"
+#include "codelists/MensurationCoefficients.h"
 #include "db/Table.h"
 #include "exchange/ExchangeClasses.h"
 #include "exchange/ExportStandardFst.h"
@@ -114,6 +116,9 @@ struct ExportUnit : ::testing::Test {
   TTransferReportSink previousSink;
 
   void SetUp() override {
+    // Without the code lists' own mensuration (a test installs it), whatever
+    // the tests before left.
+    SetCodeListServices(nullptr);
     previousSink = SetTransferReportSink([this](const TTransferReport& r) { reports.push_back(r); });
     rtl::SetDecimalSeparator(',');
     RegisterExchangeClasses();
@@ -136,6 +141,7 @@ struct ExportUnit : ::testing::Test {
   void TearDown() override {
     rtl::SetDecimalSeparator(separator);
     SetTransferReportSink(previousSink);
+    SetCodeListServices(nullptr);
   }
 
   std::string Exchange() const { return dir.Path() + "ISKVR/"; }
@@ -255,6 +261,21 @@ TEST_F(ExportUnit, Export1999WritesItsFilesAndCatalogue) {
 // column of the files that the item lists leave out (BON_A, ETAT_TV), the
 // afforestation rows beyond one kind and one area a storey; a column the
 // files carry (VEK) or one without values (PLT) is not told.
+// With the code lists' own coefficient sets, the beech's and the oak's
+// table stocks cannot be computed: each export leaves them as the rows hold
+// them and says so in one message, each set once, again in the next export.
+TEST_F(ExportUnit, EveryExportTellsTheTableStocksItCouldNotCompute) {
+  unit.divisions98.push_back([](TOddeleni& o) { FixtureDivision(o, 1, "12", 1, 600001); });
+  SetCodeListServices(&CodeListLibraryServices());
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    rtl::test::Responder().Expect(rtl::mrOk, CoefficientGapText(TCoefficientKind::TreeVolumes, 5) + "\n" +
+                                                 CoefficientGapText(TCoefficientKind::TreeVolumes, 4));
+    EXPECT_TRUE(ExportFst98(unit));
+    EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+  }
+}
+
 TEST_F(ExportUnit, TheExportTellsOnceEachColumnItLeavesBehind) {
   for (int odd : {1, 2})
     unit.divisions98.push_back([odd](TOddeleni& o) {

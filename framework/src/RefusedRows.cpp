@@ -3,7 +3,9 @@
 
 #include <unordered_set>
 
+#include "framework/Message.h"
 #include "framework/Utilities.h"
+#include "rtl/Application.h"
 #include "rtl/Dialogs.h"
 
 namespace {
@@ -20,6 +22,8 @@ struct TGathering {
   // The divisions with refused rows, the first named ones in the order met.
   std::vector<std::string> divisions;
   std::unordered_set<std::string> divisionsMet;
+  // The outermost scopes opened so far.
+  uint64_t tasks = 0;
 };
 
 TGathering& Gathering() {
@@ -65,6 +69,7 @@ TRefusedRows::TRefusedRows() : TRefusedRows(std::string()) {}
 
 TRefusedRows::TRefusedRows(const std::string& division) : outermost_(Gathering().reading.empty()) {
   TGathering& g = Gathering();
+  if (outermost_) ++g.tasks;
   g.reading.push_back(division);
 }
 
@@ -98,4 +103,13 @@ void TellRefused(const std::string& text, bool beep) {
     if (g.divisionsMet.insert(*it).second && g.divisions.size() < kRefusedDivisionsNamed) g.divisions.push_back(*it);
     break;
   }
+}
+
+uint64_t CurrentTaskNumber() { return Gathering().tasks; }
+
+void TellProtocolLine(const std::string& text) {
+  if (!Application().OnMessage) return TellRefused(text);
+  auto* m = new TNerionTextMessage(8, nullptr, nullptr, nullptr);
+  m->Text = text;
+  m->Post();
 }

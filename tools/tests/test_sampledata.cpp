@@ -52,6 +52,10 @@ extern "C" {
 
 namespace fs = std::filesystem;
 
+// The start of the line telling a value left uncomputed for want of
+// coefficients.
+const char* const kCoefficientGap = "Nejsou zn";
+
 namespace {
 
 // A private copy of the built home folder, made the home folder, with rdz.ini
@@ -584,8 +588,12 @@ TEST(SampleData, EveryDivisionReadsAndComesBackTheSameFromAFreshCopy) {
 
 TEST(SampleData, TheExchangeExportOfTheSampleImportsBackAsTheSameTree) {
   TSampleHome home;
+  // The export ends with one message: the table stocks it could not compute
+  // (species without coefficient sets), left as the rows hold them.
+  rtl::test::Responder().Expect(rtl::mrOk, kCoefficientGap);
   unitgen::WriteExchangeFiles(home.Home, home.Unit);
-  EXPECT_TRUE(rtl::test::Responder().Shown.empty()) << rtl::test::Responder().Shown.front();
+  EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+  EXPECT_EQ(rtl::test::Responder().Shown.size(), 1u);
   const std::string exchange = home.Unit + "/ISKVR/";
   for (const char* file : {"KATALOG.FST", "LHC.FST", "PP.FST", "BZL.FST", "JP.FST", "OST.FST", "MAJ.FST", "cis_003.FST",
                            "cis_018.FST", "cis_051.FST"})
@@ -627,7 +635,7 @@ TEST(SampleData, TheExchangeExportOfTheSampleImportsBackAsTheSameTree) {
     otherAreas += OtherAreasOfTheTree(*division).size();
   }
   EXPECT_EQ(otherAreas, 2u);
-  EXPECT_TRUE(rtl::test::Responder().Shown.empty()) << rtl::test::Responder().Shown.front();
+  EXPECT_EQ(rtl::test::Responder().Shown.size(), 1u) << rtl::test::Responder().Shown.back();
 }
 
 TEST(SampleData, TheGeneratorWritesTheSameTablesForASeedAndTheModuleWalksThem) {
@@ -655,12 +663,16 @@ TEST(SampleData, TheGeneratorWritesTheSameTablesForASeedAndTheModuleWalksThem) {
     }
     return files;
   };
+  // Each export of the exchange files tells the table stocks it could not
+  // compute, in one message; the tables alone tell nothing.
+  for (int exports = 0; exports < 2; ++exports) rtl::test::Responder().Expect(rtl::mrOk, kCoefficientGap);
   const auto first = generate(1, "G1", true);
   // The GIS tables of its areas and final fellings beside its tables.
   EXPECT_EQ(first.count("P0110.dbf") + first.count("P0135.dbf"), 2u);
   EXPECT_EQ(generate(1, "G1b", true), first);
   EXPECT_NE(generate(2, "G2", false), first);
-  EXPECT_TRUE(rtl::test::Responder().Shown.empty()) << rtl::test::Responder().Shown.front();
+  EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+  EXPECT_EQ(rtl::test::Responder().Shown.size(), 2u) << rtl::test::Responder().Shown.back();
   EXPECT_EQ(rtl::HomeFolder(), home.Home);  // the generator gives the home folder back
 
   home.SetData(home.Home + "LHP/G1");

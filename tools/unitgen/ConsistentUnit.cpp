@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "codelists/MensurationCoefficients.h"
+#include "codelists/SpeciesGroups.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/Utilities.h"
 #include "rtl/Text.h"
@@ -92,7 +94,9 @@ void Stocks(TEtaz& e, TSpeciesRows& species) {
     d->VYSKA = d->TLOUSTKA;
     d->BON_A = 26;
     d->ZAS_TAB_HA = kTableStock;
-    d->RecomputeTableStock();
+    // Where the species' coefficient sets are unknown the drawn table stock
+    // stays, unasked: a made-up unit has no gap to tell of.
+    if (!TableStockGap(GetSpeciesGroup(d->GetDR_ZKR().substr(0, 3)))) d->RecomputeTableStock();
     d->ZPZADZAS = "2";
     d->DR_ZAS_CEL = static_cast<int32_t>(std::lround(d->ZAS_TAB_HA * d->ZAST / 100.0 * e.ZAKM / 10.0 * e.ETAZ_PS));
     d->DR_ZAS_HA = e.ETAZ_PS > 0.005 ? static_cast<int32_t>(std::lround(d->DR_ZAS_CEL / e.ETAZ_PS)) : 0;

@@ -6,14 +6,18 @@
 #include <cstdlib>
 #include <optional>
 
+#include "codelists/MensurationCoefficients.h"
+#include "codelists/SpeciesGroups.h"
 #include "forest/PlanHierarchy.h"
 #include "forest/PropertyDescriptors.h"
 #include "framework/Utilities.h"
+#include "probava/KontrolaOddeleni.h"
 #include "probava/KontrolyEtazi.h"
 #include "AktualniPrvky.h"
 #include "probava/Pravidla.h"
 #include "probava/TabulkaChyb.h"
 #include "rtl/Numbers.h"
+#include "rtl/Text.h"
 
 namespace {
 
@@ -77,14 +81,29 @@ void Kontrola66(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
                "U \"" + d->DR_ZKR + " je objem TO  \"" + rtl::IntToStr(to) + "\" a zásoba je \"" + rtl::IntToStr(zasoba) + "\".", uEtaz);
 }
 
+// A control value that cannot be computed judges nothing: the run says so
+// once per check and species group, at the first row of the group met, with
+// the coefficient set that is unknown, so that a list without a finding of
+// the check is not read as the group's rows checked.
+void NelzeZkontrolovat(TOddeleni& o, db::TDataSet& t, int cislo, TDrevina& d, const char* hodnota) {
+  const int32_t skupina = GetSpeciesGroup(d.GetDR_ZKR().substr(0, 3));
+  if (!StavKontrol().NeposouzeneSkupiny.insert({cislo, skupina}).second) return;
+  const std::optional<TCoefficientKind> chybi = TableStockGap(skupina);
+  ZapisChybu(&o, t, cislo,
+             std::string(" ") + hodnota + " dřevin skupiny " + rtl::IntToStr(skupina) + " (zde " +
+                 rtl::Trim(d.DR_ZKR) + ") nelze zkontrolovat: " +
+                 (chybi ? CoefficientGapText(*chybi, skupina) : std::string("vypočtená hodnota není známa.")),
+             uEtaz);
+}
+
 void Kontrola94(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(94)) return;
   TDrevina* d = AktualniPrvky(o).Drevina;
   if (!d) return;
-  // A control value that cannot be computed judges nothing.
   const int32_t ha = d->GetDR_ZAS_HA();
   const std::optional<int32_t> kontrolni = d->ZnamaKontrolniDR_ZAS_HADleETAZ_PS();
-  if (kontrolni && std::abs(ha - *kontrolni) > 1)
+  if (!kontrolni) NelzeZkontrolovat(o, t, 94, *d, "Hektarovou zásobu");
+  else if (std::abs(ha - *kontrolni) > 1)
     ZapisChybu(&o, t, 94,
                " Hektarová zásoba u dřeviny " + d->DR_ZKR + " je " + rtl::IntToStr(ha) + " ale vypočtená je " + rtl::IntToStr(*kontrolni),
                uEtaz);
@@ -96,14 +115,13 @@ void Kontrola94(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
                uEtaz);
 }
 
-// A zero divisor ends the rule without a row, and so does a control value
-// that cannot be computed.
+// A zero divisor ends the rule without a row.
 void Kontrola95(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(95)) return;
   TDrevina* d = AktualniPrvky(o).Drevina;
   if (!d) return;
   const std::optional<int32_t> kontrolni = d->ZnamaKontrolniDR_ZAS_CEL();
-  if (!kontrolni) return;
+  if (!kontrolni) return NelzeZkontrolovat(o, t, 95, *d, "Celkovou zásobu");
   const int32_t k = *kontrolni, cel = d->GetDR_ZAS_CEL(), ha = d->GetDR_ZAS_HA();
   if (std::abs(cel - k) <= 1) return;
   if (k == 0 || cel == 0) return;

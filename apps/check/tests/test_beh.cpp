@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 #include "ProbavaTestSupport.h"
+#include "codelists/MensurationCoefficients.h"
 #include "db/TableFile.h"
 #include "forest/PlanHierarchy.h"
 #include "print/Report.h"
@@ -28,6 +29,8 @@
 #include "rtl/IniFiles.h"
 #include "rtl/Numbers.h"
 #include "rtl/TestSupport.h"
+#include "rtl/Text.h"
+#include "store/Ovr98Sample.h"
 #include "ui/StdCtrls.h"
 #include "ui/TestDriver.h"
 #include "unit/LuvenaNacti.h"
@@ -544,4 +547,59 @@ TEST(Beh, RepeatedGroupRowsOfThirtyDivisionsAreToldInOneMessageNamingThem) {
   for (size_t i = 0; i < 30; ++i) divisions += (divisions.empty() ? "" : ", ") + rtl::IntToStr(p.data.Divisions[i]);
   EXPECT_NE(shown.find("\n… a dalších 10\nOdmítnuté řádky jsou v odděleních: " + divisions), std::string::npos) << shown;
   EXPECT_TRUE(shown.ends_with(divisions)) << shown;
+}
+
+// A storey whose spruce and beech stocks come from the tables (entered by
+// shares) and stand at 999 m3 per hectare. Checks 94 and 95 judge the spruce;
+// the beech's control values need coefficient sets that are not known, so
+// the list says, under each check, that the beech's group was not checked
+// and why, and the run ends with the message of the value left as entered.
+// A second run in the same start tells all of it again.
+TEST(Beh, TheStockChecksTellInEveryRunTheGroupsTheyCouldNotJudge) {
+  TProbava p(0);
+  p.Uvolni();
+  TGeneratedUnit unit = GenerateUnit(11, 30);
+  TOddeleni& odd = *unit.Divisions.front();
+  TPorostniSkupina* group = odd.GetDilecMN()->At(0)->GetPorostMN()->At(0)->GetPorostniSkupinaMN()->At(0);
+  TEtaz* storey = group->GetEtazMN()->At(0);
+  // The rows of the list about this storey begin so.
+  const std::string here = rtl::IntToStr(odd.ODD) + "|" + rtl::TrimRight(group->OwnerPorost()->OwnerDilec()->DIL) + "|" +
+                           rtl::TrimRight(group->OwnerPorost()->POR) + "|" + rtl::TrimRight(group->PSK) + "|" +
+                           rtl::TrimRight(storey->ETAZ) + "|";
+  storey->GetDrevinaMN()->VymazVse();
+  storey->ZAKM = 10;
+  for (const char* code : {"SM", "BK"}) {
+    TDrevina* d = Novy<TDrevina>(storey->GetDrevinaMN(), code);
+    d->SetDR_ZKR(code);
+    d->ZAST = 50;
+    d->TLOUSTKA = 30;
+    d->VYSKA = 25;
+    d->ZPZADZAS = "0";
+    d->DR_ZAS_HA = 999;
+    d->DR_ZAS_CEL = 999;
+  }
+  ASSERT_EQ(UlozJednotku(unit, 1), std::vector<int>{odd.ODD});
+  p.Vytvor();
+  p.kont->ButOdpojVseClick();
+  ControlByName<TCheckBox>(*p.kont, "ChKontDR_ZAS_HA").SetChecked(true);
+  ControlByName<TCheckBox>(*p.kont, "ChKontDR_ZAS_CEL").SetChecked(true);
+  const std::string gap = CoefficientGapText(TCoefficientKind::TreeVolumes, 5);
+  EXPECT_EQ(gap, "Nejsou známy koeficienty objemových rovnic pro skupinu dřevin 5; hodnota se nepočítá, zůstává zadaná.");
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    p.responder.Clear();
+    p.responder.Expect(rtl::mrOk, gap);
+    ui::test::Click(p.kont->ButVse);
+    EXPECT_EQ(p.kont->Edit1->Text(), "Kontroly provedeny");
+    EXPECT_TRUE(p.responder.AllAnswered());
+    EXPECT_EQ(p.responder.Shown, std::vector<std::string>{gap});
+    std::vector<std::string> rows;
+    for (const std::string& row : p.Chyby())
+      if (row.rfind(here, 0) == 0) rows.push_back(row);
+    EXPECT_EQ(WithNumberHaving(rows, "94", "Hektarová zásoba u dřeviny SM").size(), 1u) << ::testing::PrintToString(rows);
+    EXPECT_EQ(WithNumberHaving(rows, "94", " Hektarovou zásobu dřevin skupiny 5 (zde BK) nelze zkontrolovat: " + gap).size(), 1u);
+    EXPECT_EQ(WithNumberHaving(rows, "95", " Celkovou zásobu dřevin skupiny 5 (zde BK) nelze zkontrolovat: " + gap).size(), 1u);
+    EXPECT_TRUE(WithNumberHaving(rows, "94", "u dřeviny BK").empty());
+    EXPECT_TRUE(WithNumberHaving(rows, "95", "u dřeviny BK").empty());
+  }
 }

@@ -4,14 +4,17 @@
 
 #include "ProbavaTestSupport.h"
 #include "codelists/Ciselnik.h"
+#include "codelists/MensurationCoefficients.h"
 #include "db/Table.h"
 #include "forest/CodeListServices.h"
+#include "framework/RefusedRows.h"
 #include "probava/KontrolaOddeleni.h"
 #include "probava/KontrolyEtazi.h"
 #include "probava/TabulkaChyb.h"
 #include "rtl/Colors.h"
 #include "rtl/Dialogs.h"
 #include "rtl/System.h"
+#include "rtl/TestSupport.h"
 
 using namespace probava::test;
 
@@ -182,15 +185,28 @@ TEST_F(Storeys, StockChecksSkipControlValuesThatCannotBeComputed) {
   // is of group 14 and the small spruce is below the size limit.
   TCodeListServices* previous = &CodeListServices();
   SetCodeListServices(&CodeListLibraryServices());
+  // The messages that end the walks go to the test's responder, whichever
+  // user the tests before this one left.
+  rtl::SetUserInteraction(&rtl::test::Responder());
   struct Row {
     const char* code;
     int32_t tloustka, vyska;
-    bool finding;  // by shares, with a stock other than the control value
+    bool finding;       // by shares, with a stock other than the control value
+    const char* unjudged;  // by shares: the row the run gives instead, that it could not judge it
   };
+  const std::string fir = " Hektarovou zásobu dřevin skupiny 3 (zde JD) nelze zkontrolovat: " +
+                          CoefficientGapText(TCoefficientKind::StockPolynomial, 3);
+  const std::string beech = " Hektarovou zásobu dřevin skupiny 5 (zde BK) nelze zkontrolovat: " +
+                            CoefficientGapText(TCoefficientKind::TreeVolumes, 5);
+  const std::string oak = " Hektarovou zásobu dřevin skupiny 4 (zde DB) nelze zkontrolovat: " +
+                          CoefficientGapText(TCoefficientKind::TreeVolumes, 4);
   // A storey holds a species once: the small spruce gets a storey run of its own.
-  const std::vector<std::vector<Row>> storeys = {
-      {{"SM", 30, 25, true}, {"JD", 30, 25, false}, {"BK", 30, 25, false}, {"DB", 30, 25, false}, {"XYZ", 30, 25, true}},
-      {{"SM", 8, 5, true}}};
+  const std::vector<std::vector<Row>> storeys = {{{"SM", 30, 25, true, nullptr},
+                                                  {"JD", 30, 25, false, fir.c_str()},
+                                                  {"BK", 30, 25, false, beech.c_str()},
+                                                  {"DB", 30, 25, false, oak.c_str()},
+                                                  {"XYZ", 30, 25, true, nullptr}},
+                                                 {{"SM", 8, 5, true, nullptr}}};
   u.etaz->ZAKM = 10;
   for (const char* mode : {"0", "1"})
     for (const std::vector<Row>& kinds : storeys) {
@@ -207,12 +223,29 @@ TEST_F(Storeys, StockChecksSkipControlValuesThatCannotBeComputed) {
         if (k.finding && mode == std::string("0"))
           expected.push_back("12|A|1| 1a|1|94| Hektarová zásoba u dřeviny " + d->DR_ZKR + " je 300 ale vypočtená je " +
                              std::to_string(d->GetKontrolniDR_ZAS_HADleETAZ_PS()));
+        if (k.unjudged && mode == std::string("0")) expected.push_back(std::string("12|A|1| 1a|1|94|") + k.unjudged);
       }
-      EXPECT_EQ(Run({94}), expected);
-      // Check 95 judges the rows whose control value is known only.
-      for (const std::string& row : Run({95}))
+      // Each walk a task, as a run is: it ends telling the sets it could not use.
+      const bool gaps = mode == std::string("0") && kinds.size() > 1;
+      auto inTask = [&](int number) {
+        if (gaps)
+          rtl::test::Responder().Expect(rtl::mrOk, CoefficientGapText(TCoefficientKind::StockPolynomial, 3) + "\n" +
+                                                       CoefficientGapText(TCoefficientKind::TreeVolumes, 5) + "\n" +
+                                                       CoefficientGapText(TCoefficientKind::TreeVolumes, 4));
+        TRefusedRows task;
+        return Run({number});
+      };
+      EXPECT_EQ(inTask(94), expected);
+      // Check 95 judges the rows whose control value is known only, and
+      // names the groups of the others.
+      int unjudged = 0;
+      for (const std::string& row : inTask(95)) {
         for (const char* code : {"JD", "BK", "DB"})
           EXPECT_EQ(row.find(std::string("dřeviny ") + code), std::string::npos) << row;
+        unjudged += row.find("|95| Celkovou zásobu dřevin skupiny ") != std::string::npos;
+      }
+      EXPECT_EQ(unjudged, gaps ? 3 : 0);
+      EXPECT_TRUE(rtl::test::Responder().AllAnswered());
     }
   SetCodeListServices(previous);
 }

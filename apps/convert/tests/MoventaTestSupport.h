@@ -122,4 +122,9 @@ struct TRoutineTest : ::testing::Test {
   std::vector<std::string> Tolerated;
 };
 
+// The start of the line that tells a value left uncomputed for want of
+// coefficients (in the message that ends a routine over units that hold
+// species other than spruce): tolerated by the tests about other things.
+inline const std::string kCoefficientGap = "Nejsou známy koeficienty";
+
 }  // namespace moventa::test

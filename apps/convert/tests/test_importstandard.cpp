@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "MoventaTestSupport.h"
+#include "codelists/MensurationCoefficients.h"
 #include "exchange/PrenasecZeStandarduData.h"
 #include "UnitGenerator.h"
 #include "forest/ModelSwitches.h"
@@ -265,6 +266,7 @@ TEST_F(StandardImport, ACancelledFolderQuestionEndsTheRoutineAsCancelled) {
 // so the generator's drawn stocks (DR_ZAS_TAB of PP.FST) change on the first
 // pass; from then on a unit goes in and comes out byte for byte the same.
 TEST_F(StandardImport, ExportImportExportIsExactThroughTheWindow) {
+  Tolerated = {kCoefficientGap};
   const std::string home = data.fx.Home + "gen";
   unitgen::TGeneratorRequest request;
   request.Seed = 7;
@@ -384,8 +386,8 @@ TEST_F(StandardImport, StoreySharesTheFileCarriesAreKept) {
 
 // The import computes each row's table stock again; a row whose stock cannot
 // be computed (beech: no coefficient sets; fir: no stock polynomial) keeps the
-// one the file carries, in both editions over the 1998 layout. Group 14 and
-// a spruce below the size limit give a computed 0.
+// one the file carries, in both editions over the 1998 layout, and each
+// import says so. Group 14 and a spruce below the size limit give a computed 0.
 TEST_F(StandardImport, TableStocksThatCannotBeComputedAreKept) {
   WriteDataFile(iskvr + "/PP.FST",
                 {"ODD", "DIL", "POR", "PSK", "PSK_P", "ETAZ", "ETAZ_PS", "DR_ZKR", "ZAST", "TLOUSTKA", "VYSKA", "DR_ZAS_TAB"},
@@ -402,6 +404,9 @@ TEST_F(StandardImport, TableStocksThatCannotBeComputedAreKept) {
     SCOPED_TRACE(edition2000 ? "2000" : "1998");
     const std::string target = edition2000 ? empty2000 : data.Target;
     data.chooser.Directories = {target};
+    // Each import tells the sets it could not use, once each, before its end.
+    responder.Expect(1, CoefficientGapText(TCoefficientKind::StockPolynomial, 3) + "\n" +
+                            CoefficientGapText(TCoefficientKind::TreeVolumes, 5));
     responder.Expect(1, "hotovo");
     if (edition2000) EXPECT_TRUE(ImportStandard2000(98, nullptr, nullptr, iskvr, *unit));
     else EXPECT_TRUE(ImportStandard98(98, nullptr, iskvr, *unit));

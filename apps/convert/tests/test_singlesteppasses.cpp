@@ -23,7 +23,7 @@ struct SingleStep : TRoutineTest {
   void SetUp() override {
     // The fixture's management-set folder has no PHS.INI; the steps' notes
     // about it are not what is tested.
-    Tolerated = {"PolozkyStandardu_ExportDoStandardu"};
+    Tolerated = {"PolozkyStandardu_ExportDoStandardu", kCoefficientGap};
     TRoutineTest::SetUp();
   }
 };

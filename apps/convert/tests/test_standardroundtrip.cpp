@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "MoventaTestSupport.h"
+#include "codelists/MensurationCoefficients.h"
 #include "UnitGenerator.h"
 #include "db/TableFile.h"
 #include "forest/ModelSwitches.h"
@@ -22,6 +23,7 @@
 #include "moventa/ConversionFrame.h"
 #include "moventa/ImportStandard.h"
 #include "moventa/MainWindow.h"
+#include "moventa/SingleStepPasses.h"
 #include "rtl/Application.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
@@ -32,6 +34,7 @@
 #include "store/Ovr98Division.h"
 #include "store/Ovr98RowIO.h"
 #include "store/Ovr98Sample.h"
+#include "steps/StepWalk.h"
 #include "store/StoreDialogs.h"
 #include "ui/FileCtrl.h"
 #include "ui/StdCtrls.h"
@@ -446,6 +449,7 @@ struct StandardRoundTrip : TRoutineTest {
   } programFolder;
 
   void SetUp() override {
+    Tolerated = {kCoefficientGap};
     TRoutineTest::SetUp();
     home = data.fx.Home + "rt";
     rtl::ForceDirectories(home + "/LHP");
@@ -812,3 +816,66 @@ TEST_F(StandardRoundTrip, AGeneratedUnitIn2000Layout) {
                              "N_Objem (návrh obnovní těžby) pod kůrou", "PODIL_ET (etáž)"})
     EXPECT_NE(all.find(column), std::string::npos) << column << all;
 }
+
+// A value left as entered for want of coefficients is told by every run
+// that leaves it, from the program's own buttons: the exchange import, which
+// computes the table stocks again, and the aging pass, each run twice in one
+// start. Each run ends with one message that tells, once each, the sets it
+// could not use, with the value left as entered; the beech's volume
+// equations among them.
+TEST_F(StandardRoundTrip, EveryImportAndAgingRunTellsTheValuesItLeftAsEntered) {
+  const std::string beech = CoefficientGapText(TCoefficientKind::TreeVolumes, 5);
+  ASSERT_EQ(beech.rfind(kCoefficientGap, 0), 0u);
+  // The lines of the run's last message that tell a gap.
+  auto gapsTold = [&](const std::string& run) {
+    SCOPED_TRACE(run);
+    std::vector<std::string> gaps;
+    ASSERT_FALSE(responder.Shown.empty());
+    std::istringstream lines(responder.Shown.back());
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind(kCoefficientGap, 0) == 0) gaps.push_back(line);
+    EXPECT_EQ(std::set<std::string>(gaps.begin(), gaps.end()).size(), gaps.size()) << responder.Shown.back();
+    EXPECT_EQ(std::count(gaps.begin(), gaps.end(), beech), 1) << responder.Shown.back();
+    EXPECT_EQ(std::count_if(responder.Shown.begin(), responder.Shown.end(),
+                            [](const std::string& m) { return m.find(kCoefficientGap) != std::string::npos; }),
+              1);
+  };
+  const std::string unit = SampleUnit(home + "/LHP/GS");
+  Export(TExchangeLayout::L1999, unit);
+  for (const char* run : {"GI1", "GI2"}) {
+    responder.Clear();
+    Import(TExchangeLayout::L1999, unit, home + "/LHP/" + run);
+    gapsTold(run);
+  }
+
+  BindSingleStepPasses();
+  struct Unbind {
+    ~Unbind() {
+      for (const char* b : {"ButDopMZD", "ButDoplnProbir", "Button23", "ButDalsiLT", "Button16"}) BindMoventaRoutine(b, {});
+    }
+  } unbind;
+  for (const char* run : {"AGED1", "AGED2"}) {
+    responder.Clear();
+    data.chooser.Directories = {home + "/LHP/GI1", data.NewLayout(run)};
+    window->RunButton("Button23");
+    window->RecreateUnit();
+    gapsTold(run);
+  }
+  // Ten years older, the beech's table stocks as the import left them.
+  auto beechStocks = [](const std::string& directory, int32_t& ages) {
+    std::vector<int32_t> stocks;
+    ages = 0;
+    for (const std::unique_ptr<TOddeleni>& d : ReadDivisions(directory))
+      steps::ForEachSpeciesRow(*d, [&](TEtaz& storey, TDrevina& row) {
+        ages += storey.VEK;
+        if (rtl::Trim(row.DR_ZKR) == "BK") stocks.push_back(row.ZAS_TAB_HA);
+      });
+    return stocks;
+  };
+  int32_t importedAges = 0, agedAges = 0;
+  const std::vector<int32_t> before = beechStocks(home + "/LHP/GI1", importedAges);
+  EXPECT_FALSE(before.empty());
+  EXPECT_EQ(beechStocks(data.fx.Home + "LHP/AGED2", agedAges), before);
+  EXPECT_GT(agedAges, importedAges);
+}
+

@@ -9,6 +9,7 @@
 // year of the stock survey shows its four digits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -431,6 +432,51 @@ TEST_F(MainFormKeys, TheProtocolWindowOpensWithoutTakingTheKeys) {
   EXPECT_EQ(beech->BON_A, 28);
   EXPECT_EQ(beech->VYSKA, 18);
   EXPECT_EQ(protocol->Editor().Lines().Count(), 2);  // the line and the blank one after it
+}
+
+// A gap is told in the protocol once in the work on a division, however
+// many rows need the set; the division read again (another division and
+// back) is a new session, which tells it again.
+TEST_F(MainFormKeys, AGapIsToldOnceInTheWorkOnADivisionAndAgainWhenItIsReadAgain) {
+  TMainForm& f = Start();
+  ResetCoefficientGapReports();
+  TStringGridMuj* species = f.stGrmDrevina;
+  auto enterBeech = [&] {
+    f.SetActiveControl(species);
+    species->AddRow();
+    species->SetCol(species->FindColumnIndex("DR_ZKR"));
+    ui::test::ProcessEvents();
+    for (const char* value : {"BK", "10", "20", "18"}) {
+      ui::test::TypeFocused(value);
+      ui::test::KeyDownFocused(VK_RETURN);
+      ui::test::ProcessEvents();
+    }
+  };
+  auto gaps = [&] {
+    std::vector<std::string> told;
+    for (const std::string& line : ProtocolLines())
+      if (line.rfind("Nejsou známy koeficienty", 0) == 0) told.push_back(line);
+    return told;
+  };
+  enterBeech();
+  const std::vector<std::string> once = gaps();
+  ASSERT_FALSE(once.empty());
+  EXPECT_NE(std::find(once.begin(), once.end(), CoefficientGapText(TCoefficientKind::TreeVolumes, 5)), once.end());
+  enterBeech();
+  EXPECT_EQ(gaps(), once);
+  Save();
+  const int32_t first = Odd()->ODD;
+  f.SetActiveControl(species);
+  ui::test::KeyDownFocused(VK_NEXT, ssAlt);
+  ui::test::ProcessEvents();
+  ASSERT_NE(Odd()->ODD, first);
+  ui::test::KeyDownFocused(VK_PRIOR, ssAlt);
+  ui::test::ProcessEvents();
+  ASSERT_EQ(Odd()->ODD, first);
+  enterBeech();
+  std::vector<std::string> twice = once;
+  twice.insert(twice.end(), once.begin(), once.end());
+  EXPECT_EQ(gaps(), twice);
 }
 
 TEST_F(MainFormKeys, AnEmptyGridShowsNoEditorOverItsTitles) {

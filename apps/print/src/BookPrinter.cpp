@@ -2,22 +2,18 @@
 
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
-#include "rtl/Text.h"
 #include "ui/CommonDialogs.h"
 
-std::string TBookPrinter::NumberedFileName(const std::string& name, int k) {
-  if (k <= 1 || name.empty()) return name;
-  std::string stem = name;
-  if (stem.size() >= 4 && rtl::SameText(std::string_view(stem).substr(stem.size() - 4), ".pdf"))
-    stem.resize(stem.size() - 4);
-  return stem + "-" + std::to_string(k) + ".pdf";
+std::string TBookPrinter::ReplaceQuestionText(const std::string& path) {
+  return "Soubor " + rtl::ShownPath(path) + " již existuje.\nChcete jej nahradit?";
 }
 
 void TBookPrinter::SyncPrinterSettings() {
   TPrinter& chosen = Printer();
   printer_.SetSettings(chosen.Settings());
-  if (!chosen.FileName.empty()) FileName = chosen.FileName;
+  FileName = chosen.FileName;
   settingsChosen_ = true;
+  replaceAgreed_.clear();
 }
 
 bool TBookPrinter::SetUp() {
@@ -31,15 +27,27 @@ bool TBookPrinter::SetUp() {
 }
 
 void TBookPrinter::BeginDoc() {
-  // After the set-up dialog, which had the user's say on the file, a job
-  // on the PDF writer without a name writes the file it would propose and
-  // asks no second time.
-  programChose_ = FileName.empty() && settingsChosen_ && printer_.PrinterIndex() == 0;
-  jobName_ = programChose_ ? TPrinter::DefaultFileName(Title) : FileName;
+  const bool afterSetUp = settingsChosen_;
   settingsChosen_ = false;
+  // The file is named here only for the PDF writer: after the set-up
+  // dialog, which had the user's say on the file, a job without a name
+  // writes the file it would propose and asks no second time.
+  std::string file;
+  if (printer_.PrinterIndex() == 0) {
+    file = FileName;
+    if (file.empty() && afterSetUp) file = TPrinter::DefaultFileName(Title);
+  }
+  if (!file.empty() && file != replaceAgreed_ && rtl::FileExists(file)) {
+    if (rtl::MessageDlg(ReplaceQuestionText(file), rtl::MsgDlgType::Confirmation, rtl::mbYes | rtl::mbNo) !=
+        rtl::mrYes)
+      throw EPrinter(PrintCancelledText());
+    replaceAgreed_ = file;
+  }
   printer_.Title = Title;
-  printer_.FileName = NumberedFileName(jobName_, filesWritten_[jobName_] + 1);
+  printer_.FileName = file;
   printer_.BeginDoc();
+  jobFile_ = file;
+  jobAfterSetUp_ = afterSetUp;
   pendingPage_ = false;
   blankPage_ = false;
   drawsAtBegin_ = printer_.Canvas().DrawCount();
@@ -69,19 +77,19 @@ void TBookPrinter::EndDoc() {
     // Nothing drawn: no empty file, and the name stays free for the next
     // job, which writes the file this one would have written, unasked.
     printer_.Abort();
-    settingsChosen_ = settingsChosen_ || programChose_;
+    settingsChosen_ = settingsChosen_ || jobAfterSetUp_;
     return;
   }
   printer_.EndDoc();
-  ++filesWritten_[jobName_];
-  if (programChose_) {
-    ++filesTold_;
-    rtl::ShowMessage("Vytištěno\n" + rtl::ShownPath(printer_.FileName));
-  }
+  replaceAgreed_.clear();
+  if (jobFile_.empty()) return;
+  ++filesTold_;
+  rtl::ShowMessage("Vytištěno\n" + rtl::ShownPath(jobFile_));
 }
 
 void TBookPrinter::Abort() {
   pendingPage_ = false;
+  replaceAgreed_.clear();
   if (printer_.Printing()) printer_.Abort();
 }
 

@@ -13,6 +13,8 @@
 #include "framework/CanvasText.h"
 #include "print/Bitmap.h"
 #include "print/RecordingCanvas.h"
+#include "rtl/Dialogs.h"
+#include "rtl/Files.h"
 
 // A page of a PDF rendered through pdftoppm into a bitmap.
 bool RenderPdfPageForTest(const std::string& pdf, int page, int dpi, const std::string& pngBase, TBitmap& into);
@@ -29,6 +31,17 @@ struct TPdfWord {
   std::string text;
 };
 std::vector<TPdfWord> PdfWords(const std::string& pdf);
+
+// The print set-up dialog's answer: OK on the PDF writer with `file`
+// typed into "Soubor PDF:".
+inline rtl::DialogAnswer PdfFileAnswer(const std::string& file) {
+  rtl::DialogAnswer answer;
+  answer.ChoiceIndex = 0;
+  answer.FileName = file;
+  return answer;
+}
+// The message that ends a print job written into `file`.
+inline std::string PrintedText(const std::string& file) { return "Vytištěno\n" + rtl::ShownPath(file); }
 
 class TRecordingBookPrinter : public TBookPrintSurface {
  public:

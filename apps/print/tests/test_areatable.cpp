@@ -296,6 +296,7 @@ TEST_F(AreaTableDrawingTest, TwoDivisionsInOnePrintJob) {
   PrintAreaTableOfOddeleni(odd, page, 0, nullptr, 0, 1.0, 1.0, 4, false, "Arial CE", false, true, true, &job);
   job.NewPage();
   PrintAreaTableOfOddeleni(second.get(), page, 0, nullptr, 0, 1.0, 1.0, 4, false, "Arial CE", false, true, true, &job);
+  rtl::test::Responder().Expect(rtl::mrOk, PrintedText(dir.File("plochy.pdf")));
   job.EndDoc();
   EXPECT_EQ(page, 2);
   ASSERT_TRUE(std::filesystem::exists(dir.File("plochy.pdf")));

@@ -228,6 +228,7 @@ TEST_F(Book97BlocksTest, PrintedPageMatchesTheReference) {
   TBook97Options options;
   options.PrintOwner = true;
   Print(options, book, static_cast<int>(std::nearbyint(1.15 * book.PageWidth())), book.PageHeight(), true);
+  rtl::test::Responder().Expect(rtl::mrOk, PrintedText(dir.File("kniha97.pdf")));
   book.EndDoc();
   ASSERT_TRUE(std::filesystem::exists(dir.File("kniha97.pdf")));
   // The stand page, the enterprise records grid and the municipal records page.

@@ -244,6 +244,7 @@ TEST_F(Svol97ThreeGroups, PrintedPagesMatchTheReferences) {
   options.CompartmentAndStand = true;
   module->LocateDivisionChain(1, "a", "1");
   PrintStandSvol97(*module, Args(book, 2, options));
+  rtl::test::Responder().Expect(rtl::mrOk, PrintedText(dir.File("svol97.pdf")));
   book.EndDoc();
   ASSERT_EQ(PdfPageCount(dir.File("svol97.pdf")), 2);
   const char* names[] = {"svol97_left_page", "svol97_right_page"};

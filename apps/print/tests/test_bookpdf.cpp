@@ -45,6 +45,7 @@ TEST_F(BookStandTest, TwoStandsOnThePdfPrinter) {
     args.Stand = stand;
     PrintStand();
   }
+  rtl::test::Responder().Expect(rtl::mrOk, PrintedText(dir.File("kniha.pdf")));
   book.EndDoc();
   ASSERT_TRUE(std::filesystem::exists(dir.File("kniha.pdf")));
 
@@ -80,6 +81,7 @@ void PrintStandToPdf(TStandPrintArgs& args, const std::string& file) {
   args.PageCounter = 1;
   args.LinePos = 0;
   PrintStandPages(args);
+  rtl::test::Responder().Expect(rtl::mrOk, PrintedText(file));
   book.EndDoc();
 }
 

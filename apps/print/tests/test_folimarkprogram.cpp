@@ -141,6 +141,14 @@ TEST(FolimarkProgram, StartsHeadlessOnTheDataDirectoryAndKeepsRunning) {
 // The program as the run script starts it: the home folder the script
 // prepares from the build, the forms, hand-overs and the preview window the
 // program installs, the main window shown on the sample unit.
+// The PDF file names a test typed into the set-up dialog, forgotten at its end.
+struct TForgetPdfNames {
+  ~TForgetPdfNames() {
+    Printer().FileName.clear();
+    BookPrinter().FileName.clear();
+  }
+};
+
 class FolimarkOnTheSample : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -178,12 +186,14 @@ class FolimarkOnTheSample : public ::testing::Test {
   virtual std::string DataFolder() const { return run.Home() + "LHP/U1"; }
   // What a test puts into the home folder before the program starts.
   virtual void BeforeStart() {}
-  // The menu item's dialog runs `command` into `file` on the PDF printer;
-  // the set-up dialog and the messages `said` are answered.
+  // The menu item's dialog runs `command` into `file` on the PDF printer:
+  // the set-up dialog answered with the file, the messages `said`, and the
+  // message that the file was written.
   void PrintFromMenu(const char* item, const std::string& file, const std::vector<std::string>& said,
                      const std::function<void(TForm&)>& command) {
-    BookPrinter().FileName = file;
+    responder.Expect(rtl::mrOk, "Nastavení tisku", PdfFileAnswer(file));
     for (const std::string& text : said) responder.Expect(rtl::mrOk, text);
+    responder.Expect(rtl::mrOk, PrintedText(file));
     ui::test::WhenModal([&](TForm* form) {
       command(*form);
       form->Close();
@@ -337,6 +347,7 @@ TEST_F(FolimarkOnTheSample, ASummarysPrintAfterTheBookAsksForItsOwnFile) {
   named.FileName = book;
   named.ChoiceIndex = 0;
   responder.Expect(rtl::mrOk, "Nastavení tisku", named);
+  responder.Expect(rtl::mrOk, PrintedText(book));
   ui::test::WhenModal([](TForm* form) {
     ui::test::Click(dynamic_cast<TFVybTisk&>(*form).ButVse);
     form->Close();
@@ -439,12 +450,12 @@ TEST_F(FolimarkOnTheSample, StornoWhileAnOwnersAssociationJobIsOpenDrawsNothingI
   rtl::test::TempDir out;
   window->Ch_UkonTisk->SetChecked(false);  // the job stays open across commands
   auto print = [&](const std::string& file, bool thenCancel) {
-    BookPrinter().FileName = out.File(file);
-    responder.Expect(rtl::mrOk, "Nastavení tisku");
+    responder.Expect(rtl::mrOk, "Nastavení tisku", PdfFileAnswer(out.File(file)));
     if (thenCancel) {
       responder.Expect(rtl::mrCancel, "Nastavení tisku", rtl::DialogAnswer{});
       responder.Expect(rtl::mrOk, PrintCancelledText());
     }
+    responder.Expect(rtl::mrOk, PrintedText(out.File(file)));
     ui::test::WhenModal([&](TForm* form) {
       // Both printouts from page 0, which begins with the title page.
       ControlByName<TEdit>(*form, "Edit1").SetText("0");
@@ -477,12 +488,7 @@ TEST_F(FolimarkOnTheSample, StornoWhileAnOwnersAssociationJobIsOpenDrawsNothingI
 // message at its end names that file.
 TEST_F(FolimarkOnTheSample, APdfFileInAMissingFolderIsToldAndANameTheProgramChoseIsNamed) {
   rtl::test::TempDir out;
-  struct Restore {
-    ~Restore() {
-      Printer().FileName.clear();
-      BookPrinter().FileName.clear();
-    }
-  } restore;
+  TForgetPdfNames restore;
   rtl::DialogAnswer missing;
   missing.ChoiceIndex = 0;
   missing.FileName = out.File("nodir/kniha.pdf");
@@ -491,6 +497,7 @@ TEST_F(FolimarkOnTheSample, APdfFileInAMissingFolderIsToldAndANameTheProgramChos
   responder.Expect(rtl::mrOk, "Nastavení tisku", missing);
   responder.Expect(rtl::mrOk, "Adresář \"" + rtl::ShownPath(out.File("nodir")) + "\" neexistuje; soubor \"kniha.pdf\"");
   responder.Expect(rtl::mrOk, "Nastavení tisku", named);
+  responder.Expect(rtl::mrOk, PrintedText(out.File("kniha.pdf")));
   ui::test::WhenModal([](TForm* form) {
     ui::test::Click(&ControlByName<TButton>(*form, "ButVse"));
     form->Close();
@@ -519,6 +526,73 @@ TEST_F(FolimarkOnTheSample, APdfFileInAMissingFolderIsToldAndANameTheProgramChos
   EXPECT_TRUE(responder.AllAnswered());
   EXPECT_EQ(responder.Shown.back(), "Vytištěno\n" + rtl::ShownPath(chosen));
   EXPECT_GT(PdfPageCount(rtl::LocalPath(chosen)), 0);
+}
+
+// The book printed into a file that exists: the question first; "Ne"
+// leaves the file byte for byte and prints nothing (no other file either),
+// "Ano" writes the book over it, and the message names the file written.
+// The name emptied in the set-up dialog writes the proposed file in the
+// home folder, not the name typed before.
+TEST_F(FolimarkOnTheSample, ABookPrintedOverAFileAsksFirstAndAnEmptiedNameWritesTheProposedFile) {
+  rtl::test::TempDir out;
+  TForgetPdfNames restore;
+  const std::string book = out.File("kniha.pdf");
+  auto print = [&](const char* button) {
+    ui::test::WhenModal([button](TForm* form) {
+      ui::test::Click(&ControlByName<TButton>(*form, button));
+      form->Close();
+    });
+    window->Item("MiHKdleLCR").Click();
+    EXPECT_TRUE(responder.AllAnswered()) << button;
+    EXPECT_TRUE(unexpected.empty()) << unexpected.front();
+    EXPECT_FALSE(BookPrinter().Printing());
+  };
+  auto bytes = [](const std::string& file) {
+    std::string read;
+    rtl::ReadFileBytes(file, read);
+    return read;
+  };
+  // The whole table: the file is new, nothing is asked.
+  responder.Expect(rtl::mrOk, "Nastavení tisku", PdfFileAnswer(book));
+  responder.Expect(rtl::mrOk, PrintedText(book));
+  print("ButCelTab");
+  const int wholeTable = PdfPageCount(book);
+  ASSERT_GT(wholeTable, 1);
+  const std::string written = bytes(book);
+
+  // The same name: asked; "Ne" keeps the file and nothing is printed.
+  const std::string question = "Soubor " + rtl::ShownPath(book) + " již existuje.\nChcete jej nahradit?";
+  for (const char* button : {"ButCelTab", "ButRadTisk"}) {
+    responder.Expect(rtl::mrOk, "Nastavení tisku", PdfFileAnswer(book));
+    responder.Expect(rtl::mrNo, question);
+    responder.Expect(rtl::mrOk, PrintCancelledText());
+    print(button);
+    EXPECT_EQ(bytes(book), written) << button;
+  }
+  EXPECT_EQ(PdfFilesUnder(out.Path()), std::vector<std::string>{book});
+  EXPECT_EQ(PdfFilesUnder(run.Home()), std::vector<std::string>());
+
+  // "Ano": the row alone is written over the whole table.
+  responder.Expect(rtl::mrOk, "Nastavení tisku", PdfFileAnswer(book));
+  responder.Expect(rtl::mrYes, question);
+  responder.Expect(rtl::mrOk, PrintedText(book));
+  print("ButRadTisk");
+  const int row = PdfPageCount(book);
+  EXPECT_GT(row, 0);
+  EXPECT_LT(row, wholeTable);
+  EXPECT_EQ(PdfFilesUnder(out.Path()), std::vector<std::string>{book});
+
+  // The name emptied in the dialog (which shows the last one typed): the
+  // proposed file in the home folder; the file typed before stays.
+  const std::string replaced = bytes(book);
+  const std::string proposed = TPrinter::DefaultFileName(kBookJobTitle);
+  ASSERT_EQ(rtl::ExtractFilePath(proposed), run.Home());
+  responder.Expect(rtl::mrOk, "Nastavení tisku", PdfFileAnswer(""));
+  responder.Expect(rtl::mrOk, PrintedText(proposed));
+  print("ButRadTisk");
+  EXPECT_EQ(responder.Requests.at(responder.Requests.size() - 2).FileName, book);
+  EXPECT_EQ(PdfPageCount(rtl::LocalPath(proposed)), row);
+  EXPECT_EQ(bytes(book), replaced);
 }
 
 TEST_F(FolimarkOnTheSample, EveryReportOfTheComputationsOpensItsPreviewWindowWithTheRowsOfItsTable) {
@@ -657,9 +731,9 @@ TEST_F(FolimarkOnAGeneratedUnit, TheBookAndTheAreaTablePrintWithoutAMessage) {
   rtl::test::TempDir out;
   auto print = [&](const char* item, const char* file, const std::vector<std::string>& said,
                    const std::function<void(TForm&)>& command) { PrintFromMenu(item, out.File(file), said, command); };
-  print("MiHKdleLCR", "kniha.pdf", {"Nastavení tisku"},
+  print("MiHKdleLCR", "kniha.pdf", {},
         [](TForm& form) { ui::test::Click(dynamic_cast<TFVybTisk&>(form).ButVse); });
-  print("MiPlochovaTabulka", "plochy.pdf", {"Nastavení tisku", "Vytištěno"},
+  print("MiPlochovaTabulka", "plochy.pdf", {},
         [](TForm& form) { ui::test::Click(dynamic_cast<TFVybPT&>(form).ButTiskVse); });
   BookPrinter().FileName.clear();
   EXPECT_TRUE(responder.AllAnswered());
@@ -685,9 +759,9 @@ TEST_F(FolimarkOnASharedIdDivision, TheBookAndTheAreaTableRefuseItAndPrintTheOth
   rtl::test::TempDir out;
   auto print = [&](const char* item, const char* file, const std::vector<std::string>& said,
                    const std::function<void(TForm&)>& command) { PrintFromMenu(item, out.File(file), said, command); };
-  print("MiHKdleLCR", "kniha.pdf", {"Nastavení tisku", refusal},
+  print("MiHKdleLCR", "kniha.pdf", {refusal},
         [](TForm& form) { ui::test::Click(dynamic_cast<TFVybTisk&>(form).ButVse); });
-  print("MiPlochovaTabulka", "plochy.pdf", {"Nastavení tisku", refusal, "Vytištěno"},
+  print("MiPlochovaTabulka", "plochy.pdf", {refusal},
         [](TForm& form) { ui::test::Click(dynamic_cast<TFVybPT&>(form).ButTiskVse); });
   BookPrinter().FileName.clear();
   EXPECT_TRUE(responder.AllAnswered());
@@ -711,8 +785,8 @@ TEST_F(FolimarkOnTheSample, EveryGroupStripOfThePrintedBookShowsItsValuesWhole) 
   }
   ASSERT_GT(forestTypes.size(), 10u);
   rtl::test::TempDir out;
-  BookPrinter().FileName = out.File("kniha.pdf");
-  responder.Expect(rtl::mrOk, "Nastavení tisku");
+  responder.Expect(rtl::mrOk, "Nastavení tisku", PdfFileAnswer(out.File("kniha.pdf")));
+  responder.Expect(rtl::mrOk, PrintedText(out.File("kniha.pdf")));
   ui::test::WhenModal([](TForm* form) {
     ui::test::Click(dynamic_cast<TFVybTisk&>(*form).ButVse);
     form->Close();

@@ -131,10 +131,11 @@ struct VybPTTest : ::testing::Test {
     return *dialog;
   }
   std::string DataDir() { return rtl::ExcludeTrailingPathDelimiter(window->Unit()->GetOvr98()->DataDirectory()); }
-  // A print job on the PDF printer into `file`: the set-up dialog answered.
+  // A print job on the PDF printer into `file`: the set-up dialog answered
+  // with it, and the message that ends the job naming it.
   void PrintInto(const std::string& file) {
-    BookPrinter().FileName = out.File(file);
-    data->messages.Expect(rtl::mrOk, "Nastavení tisku");
+    data->messages.Expect(rtl::mrOk, "Nastavení tisku", PdfFileAnswer(out.File(file)));
+    data->messages.Expect(rtl::mrOk, PrintedText(out.File(file)));
   }
   // The preview (or another modal window) closed as it opens.
   static void CloseNextModal(int* count = nullptr) {
@@ -213,7 +214,6 @@ TEST_F(VybPTTest, TheWindowShowsItsControls) {
 TEST_F(VybPTTest, PrintAllPrintsEveryDivisionInOneJob) {
   TFVybPT& d = Dialog();
   PrintInto("all.pdf");
-  data->messages.Expect(rtl::mrOk, "Vytištěno");
   ui::test::Click(d.ButTiskVse);
   EXPECT_TRUE(data->messages.AllAnswered());
   EXPECT_FALSE(BookPrinter().Printing());
@@ -278,7 +278,6 @@ TEST_F(VybPTTest, PrintFromRowTakesTheCountOfRows) {
     d.EdPocRadkuPlochov->SetText(c.count);
     const std::string file = "from" + std::to_string(++run) + ".pdf";
     PrintInto(file);
-    data->messages.Expect(rtl::mrOk, "Vytištěno");
     ui::test::Click(d.ButTiskOdRad);
     EXPECT_TRUE(data->messages.AllAnswered()) << c.count;
     const std::string text = TablePdfText(out.File(file));
@@ -300,11 +299,12 @@ TEST_F(VybPTTest, AJobLeftOpenContinuesWithoutAPrinterDialog) {
   EXPECT_TRUE(BookPrinter().Printing());
   ui::test::Click(d.ButTiskKatas);
   ui::test::Click(d.ButTiskPotVlast);
-  EXPECT_TRUE(data->messages.AllAnswered());
   EXPECT_TRUE(BookPrinter().Printing());
-  // The main window ends the job left open when the dialog closes.
+  // The main window ends the job left open when the dialog closes; the
+  // file is told then.
   ui::test::WhenModal([](TForm* form) { form->Close(); });
   window->Item("MiPlochovaTabulka").Click();
+  EXPECT_TRUE(data->messages.AllAnswered());
   EXPECT_FALSE(BookPrinter().Printing());
   EXPECT_EQ(PdfPageCount(out.File("open.pdf")), 3);
   const std::string text = TablePdfText(out.File("open.pdf"));

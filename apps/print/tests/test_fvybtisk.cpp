@@ -633,14 +633,15 @@ TEST_F(VybTiskTest, APrintOfNothingLeavesNoJobAndABlankPageIsWritten) {
   form->PrintSurface = nullptr;
   form->EndJobAfterCommand = true;
   rtl::test::TempDir out;
-  BookPrinter().FileName = out.File("kniha.pdf");
   struct Clear {
     ~Clear() {
       if (BookPrinter().Printing()) BookPrinter().Abort();
       BookPrinter().FileName.clear();
+      Printer().FileName.clear();
     }
   } clear;
-  rtl::test::Responder().Expect(rtl::mrOk, "Nastavení tisku");
+  rtl::test::Responder().Expect(rtl::mrOk, "Nastavení tisku", PdfFileAnswer(out.File("kniha.pdf")));
+  rtl::test::Responder().Expect(rtl::mrOk, PrintedText(out.File("kniha.pdf")));
   form->Button3->OnClick(form->Button3);
   EXPECT_FALSE(BookPrinter().Printing());
   ASSERT_TRUE(rtl::FileExists(out.File("kniha.pdf")));
@@ -650,13 +651,15 @@ TEST_F(VybTiskTest, APrintOfNothingLeavesNoJobAndABlankPageIsWritten) {
   EXPECT_TRUE(rtl::test::Responder().AllAnswered());
   EXPECT_FALSE(BookPrinter().Printing());
 
-  rtl::test::Responder().Expect(rtl::mrOk, "Nastavení tisku");
+  rtl::test::Responder().Expect(rtl::mrOk, "Nastavení tisku", PdfFileAnswer(out.File("prazdna.pdf")));
   form->ButPrazdStr->OnClick(form->ButPrazdStr);
   EXPECT_TRUE(rtl::test::Responder().AllAnswered());
   ASSERT_TRUE(BookPrinter().Printing());
+  rtl::test::Responder().Expect(rtl::mrOk, PrintedText(out.File("prazdna.pdf")));
   BookPrinter().EndDoc();  // as the main window does when the dialog closes
-  ASSERT_TRUE(rtl::FileExists(out.File("kniha-2.pdf")));
-  EXPECT_EQ(PdfPageCount(out.File("kniha-2.pdf")), 1);
+  EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+  ASSERT_TRUE(rtl::FileExists(out.File("prazdna.pdf")));
+  EXPECT_EQ(PdfPageCount(out.File("prazdna.pdf")), 1);
 }
 
 TEST_F(VybTiskTest, LooksAsDesigned) {

@@ -259,6 +259,7 @@ TEST_F(SvolPagesTest, BookAndListingOnThePdfPrinter) {
       }
       first = false;
     }
+    rtl::test::Responder().Expect(rtl::mrOk, PrintedText(dir.File(file)));
     book.EndDoc();
     return rtl::Utf8ToCp1250(rtl::test::RunCapture("pdftotext -raw '" + dir.File(file) + "' -"));
   };

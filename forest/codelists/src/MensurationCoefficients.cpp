@@ -4,7 +4,7 @@
 #include <set>
 #include <sstream>
 
-#include "framework/Message.h"
+#include "framework/RefusedRows.h"
 #include "rtl/Exception.h"
 
 namespace {
@@ -63,9 +63,25 @@ std::map<std::pair<TCoefficientKind, int32_t>, TCoefficientSet>& LoadedCoefficie
   return sets;
 }
 
-std::set<std::pair<TCoefficientKind, int32_t>>& ReportedCoefficientGaps() {
-  static std::set<std::pair<TCoefficientKind, int32_t>> reported;
+// The gaps told in the running task over the unit: each task (a check run,
+// a print, a conversion, the work on a division opened) tells its own.
+struct TReportedGaps {
+  uint64_t task = 0;
+  std::set<std::pair<TCoefficientKind, int32_t>> told;
+};
+
+TReportedGaps& ReportedGaps() {
+  static TReportedGaps reported;
   return reported;
+}
+
+std::set<std::pair<TCoefficientKind, int32_t>>& ReportedCoefficientGaps() {
+  TReportedGaps& reported = ReportedGaps();
+  if (reported.task != CurrentTaskNumber()) {
+    reported.task = CurrentTaskNumber();
+    reported.told.clear();
+  }
+  return reported.told;
 }
 
 const char* CoefficientKindText(TCoefficientKind kind) {
@@ -161,13 +177,22 @@ const TCoefficientSet* CoefficientSet(TCoefficientKind kind, int32_t group) {
 const TCoefficientSet* KnownCoefficientSet(TCoefficientKind kind, int32_t group) {
   const TCoefficientSet* set = CoefficientSet(kind, group);
   if (set && set->known) return set;
-  if (ReportedCoefficientGaps().insert({kind, group}).second) {
-    auto* m = new TNerionTextMessage(8, nullptr, nullptr, nullptr);
-    m->Text = std::string("Nejsou známy koeficienty ") + CoefficientKindText(kind) + " pro skupinu dřevin " +
-              std::to_string(group) + "; hodnota se nepočítá, zůstává zadaná.";
-    m->Post();
-  }
+  if (ReportedCoefficientGaps().insert({kind, group}).second) TellProtocolLine(CoefficientGapText(kind, group));
   return nullptr;
+}
+
+std::string CoefficientGapText(TCoefficientKind kind, int32_t group) {
+  return std::string("Nejsou známy koeficienty ") + CoefficientKindText(kind) + " pro skupinu dřevin " +
+         std::to_string(group) + "; hodnota se nepočítá, zůstává zadaná.";
+}
+
+std::optional<TCoefficientKind> TableStockGap(int32_t group) {
+  if (group < 0 || group > 12) return std::nullopt;
+  for (TCoefficientKind kind : {TCoefficientKind::TreeVolumes, TCoefficientKind::StockPolynomial}) {
+    const TCoefficientSet* set = CoefficientSet(kind, group);
+    if (!set || !set->known) return kind;
+  }
+  return std::nullopt;
 }
 
 void ResetCoefficientGapReports() { ReportedCoefficientGaps().clear(); }

@@ -6,10 +6,12 @@
 // XYZ is of group 14 and the small spruce is below the size limit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "../../codelists/tests/MensurationTestSupport.h"
 #include "StepTestSupport.h"
 #include "codelists/Ciselnik.h"
 #include "codelists/MensurationCoefficients.h"
@@ -18,13 +20,13 @@
 
 namespace {
 
-// The code lists' own services, installed for the test's life.
+// The code lists' own services, installed for the test's life, and a
+// protocol that catches the lines telling the gaps (as the main data
+// program's protocol window shows them).
 struct TLibraryLists {
-  TLibraryLists() {
-    SetCodeListServices(&CodeListLibraryServices());
-    ResetCoefficientGapReports();
-  }
+  TLibraryLists() { SetCodeListServices(&CodeListLibraryServices()); }
   ~TLibraryLists() { SetCodeListServices(nullptr); }
+  codelists::test::MensurationProtocol protocol;
 };
 
 struct TRowCase {
@@ -189,14 +191,20 @@ TEST_F(UnknownCoefficients, Aging) {
       {20, {"ccckkkcc", "kkkkkkkk", "kkkkkkkk", "kkkkkkkk", "kkkkkkkk", "...kkkcc"}},
       {60, {"ccckkkcc", "kkkkkkcc", "kkkkkkcc", "kkkkkkcc", "kkkkkkkk", "...kkkcc"}},
   };
+  int runs = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.vek);
     Storey("0", c.vek);
     for (TDrevina* row : rows) row->SetUklBarva("DR_ZAS_HA", clAqua);
     ZestarniO10Let(*odd);
+    ++runs;
     Check(c.expected);
     EXPECT_EQ(etaz->VEK, c.vek + 10);
     for (TDrevina* row : rows) EXPECT_EQ(row->GetUklBarva("DR_ZAS_HA"), clInfoBk);
+    // Each run of the step tells the beech's table stocks left as they were,
+    // once however many rows it met.
+    const std::vector<std::string>& lines = lists.protocol.Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), CoefficientGapText(TCoefficientKind::TreeVolumes, 5)), runs);
   }
 }
 

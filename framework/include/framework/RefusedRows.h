@@ -14,6 +14,7 @@
 // show every text then names every division with refused rows. Without a
 // scope, TellRefused shows its text at once, as any message.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,18 @@ class TRefusedRows {
 
 // The text of one refused row; `beep`: with the warning beeps of BeepMessage.
 void TellRefused(const std::string& text, bool beep = false);
+
+// The task over the unit running now, or the last one that ended: each
+// outermost scope begins the next (1 the first, 0 before any). What a task
+// tells once, it tells again in the next task.
+uint64_t CurrentTaskNumber();
+
+// A warning line for the program's protocol (a code-8 framework text
+// message): where a message hook delivers framework messages (the main data
+// program's world) it goes to the protocol; the programs without one would
+// drop it, so there it is told as TellRefused tells: with the running task's
+// refused rows, or at once.
+void TellProtocolLine(const std::string& text);
 
 // The most texts one message lists; the others are counted.
 constexpr size_t kRefusedShown = 20;

@@ -8,6 +8,7 @@
 // divisions of P0110 that the data lack, which the run makes after the loop.
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <unordered_map>
 #include <utility>
 #include <string>
@@ -51,10 +52,14 @@ struct TStavKontrol {
     }
   };
   std::unordered_map<std::pair<int, std::string>, bool, THashKodu, TRovnostKodu> KodyVCiselniku;
-  // Forgets the verdicts (a new run); copies kept of them go when
-  // GeneraceKodu moves on.
+  // The checks and species groups whose rows a check could not judge in
+  // this run (the control value's coefficient set is unknown), each told once.
+  std::set<std::pair<int, int32_t>> NeposouzeneSkupiny;
+  // Forgets the verdicts and what was told (a new run); copies kept of the
+  // verdicts go when GeneraceKodu moves on.
   void ZapomenKody() {
     KodyVCiselniku.clear();
+    NeposouzeneSkupiny.clear();
     ++GeneraceKodu;
   }
   uint64_t GeneraceKodu = 0;

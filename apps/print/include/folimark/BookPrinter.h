@@ -3,7 +3,6 @@
 // the other printouts of the program print on it, so one print job can stay
 // open across several commands; the set-up dialog changes the process-wide
 // Printer(), whose choice SyncPrinterSettings takes over.
-#include <map>
 #include <string>
 
 #include "print/Printer.h"
@@ -40,15 +39,19 @@ inline constexpr const char* kAreaTableParcelJobTitle = "Plochová tabulka - pod
 
 class TBookPrinter : public TBookPrintSurface {
  public:
-  // The output file of the jobs; "" lets each job choose.
+  // The PDF file of the jobs: the name typed into the set-up dialog's
+  // "Soubor PDF:". Empty after the set-up: the file the job proposes
+  // ("<title>.pdf" in the home folder); empty without it: the printer's
+  // file choice asks.
   std::string FileName;
   // The title of the next job: the PDF's document title, and the file a job
   // proposes ("<title>.pdf") when the user names none.
   std::string Title;
 
   // Takes the printer, orientation, copies, tray, duplex and PDF file chosen
-  // in the set-up dialog on the process-wide printer. The next job asks for
-  // no file name: without one it writes the file the printer would propose.
+  // in the set-up dialog on the process-wide printer (an emptied file name
+  // too). The next job asks for no file name: without one it writes the
+  // file the printer would propose.
   void SyncPrinterSettings();
   // The set-up dialog ("Nastavení tisku") and, on OK, SyncPrinterSettings.
   // False when the user cancels it: nothing is taken over, the user is told
@@ -58,13 +61,17 @@ class TBookPrinter : public TBookPrintSurface {
   void SetOrientation(TPrinterOrientation orientation) { printer_.SetOrientation(orientation); }
   TPrinterOrientation Orientation() const { return printer_.Orientation(); }
 
-  // Every job writes a file of its own: the first job of the run that draws
-  // anything takes FileName, later ones "<name>-2.pdf", "<name>-3.pdf" ...
+  // A job writes the file named above, whatever the jobs before it wrote. A
+  // file that exists is replaced only after the question "Soubor … již
+  // existuje. Chcete jej nahradit?" (ReplaceQuestionText); "Ne" keeps it,
+  // starts no job and raises EPrinter with PrintCancelledText, as cancelling
+  // the printer's file choice does. The answer holds for the jobs that
+  // write nothing before the file is written.
   void BeginDoc();
   // A job on which nothing was drawn and no blank page printed leaves no
-  // file; after Abort nothing is done. A file the program chose (the set-up
-  // dialog named none) is told to the user when written: "Vytištěno" and the
-  // file on the next line.
+  // file; after Abort nothing is done. A file written is told to the user:
+  // "Vytištěno" and the file on the next line (a file the printer's own
+  // file choice named is not: the user has just chosen it).
   void EndDoc();
   // How many written files were told so; a command that says "Vytištěno"
   // itself leaves it out when its job's end told it already.
@@ -89,19 +96,19 @@ class TBookPrinter : public TBookPrintSurface {
   }
   int PixelsPerInch() const { return printer_.PixelsPerInch(); }
 
-  // The file the job k of a name writes (k from 1).
-  static std::string NumberedFileName(const std::string& name, int k);
+  // The question asked before a job replaces the file `path`.
+  static std::string ReplaceQuestionText(const std::string& path);
 
  private:
   TPrinter printer_;
-  std::string jobName_;
-  bool settingsChosen_ = false;  // the set-up dialog ran before the next job
-  bool programChose_ = false;    // the open job writes the file the program chose
+  std::string jobFile_;           // the file the open job writes; "" when the file choice names it
+  std::string replaceAgreed_;     // a file the user agreed to replace, until a job writes it
+  bool settingsChosen_ = false;   // the set-up dialog ran before the next job
+  bool jobAfterSetUp_ = false;    // the open job began after the set-up dialog
   int filesTold_ = 0;
   uint64_t drawsAtBegin_ = 0;
   bool pendingPage_ = false;
   bool blankPage_ = false;  // the job holds a blank page
-  std::map<std::string, int> filesWritten_;
 };
 
 // The program's one printer object.
