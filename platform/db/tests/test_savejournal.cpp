@@ -817,9 +817,10 @@ TEST(SaveJournal, TheNextOpeningWritesARoutinesCommittedDivisionsAndPutsBackTheO
 // A routine's division whose last writes carry its commit: the journal
 // keeps what they write but not what they overwrite (made only once the
 // commit is on the disk, they are written again by a recovery, never put
-// back), and a write of them failing in the process still puts the
-// division back whole: here the tables' writes of A.DB made, the first of
-// B.DB failing.
+// back), and a write of them made in a file failing in the process still
+// puts the division back whole: here the writes in place of A.DB and B.DB
+// kept for the routine's end, B.PX written whole (its table finds it longer
+// than it lays it out: a block added by someone else) failing.
 TEST(SaveJournal, ARoutinesCommitKeepsNoBeforeImagesInTheJournalYetAFailedWriteOfItIsPutBack) {
   const std::string oneDivision = Routine::After(1);
   Routine r;
@@ -833,7 +834,8 @@ TEST(SaveJournal, ARoutinesCommitKeepsNoBeforeImagesInTheJournalYetAFailedWriteO
               std::string kinds;
               for (size_t at = 0; at + 9 <= journal.size(); at += 9 + detail::Le32(journal, at + 1)) kinds += journal[at];
               std::ofstream(scratch.File("kinds")) << kinds;
-              FailFirstWriteOf("B.DB", WriteFailure::Once);
+              std::ofstream(r.dir.File("B.PX"), std::ios::binary | std::ios::app) << std::string(2048, '\0');
+              FailFirstWriteOf("B.PX", WriteFailure::Once);
               try {
                 r.Division(2);
                 return 1;
@@ -929,11 +931,12 @@ size_t FirstDifference(const std::string& got, const std::string& want) {
 }  // namespace
 
 // The writes of a file held by a flush in a routine's division, made after
-// the journal's append: the file ends as the writes one after another in
-// the order asked for leave it, however their changes lie (close together,
-// pages apart, past the end), whether they meet or overlap, in any order;
-// the division put back leaves it as before, and one written again from the
-// journal as the writes left it.
+// the journal's append: kept in memory until the routine's end (the file on
+// the disk as before, read as they leave it), the file ends as the writes
+// one after another in the order asked for leave it, however their changes
+// lie (close together, pages apart, past the end), whether they meet or
+// overlap, in any order; the division put back leaves it as before, and one
+// written again from the journal as the writes left it.
 TEST(SaveJournal, ARoutinesHeldWritesLeaveTheFileAsTheyWereAskedFor) {
   struct Case {
     const char* what;
@@ -980,6 +983,14 @@ TEST(SaveJournal, ARoutinesHeldWritesLeaveTheFileAsTheyWereAskedFor) {
                     held.Write();
                     if (end == End::PutBack) return 0;  // the save rolled back, never committed
                     save.Commit();
+                    // Kept for the routine's end: the file on the disk as
+                    // before, and read as the writes leave it.
+                    std::string read;
+                    f.ReadAt(0, after.size() + 100, read);
+                    if (read != after || f.Size() != after.size()) return 4;
+                    std::ifstream in(path, std::ios::binary);
+                    if (std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) != before)
+                      return 5;
                   }
                   if (end == End::WrittenAgain) _exit(0);  // the routine never ends
                   routine.End();
@@ -1071,7 +1082,8 @@ TEST(SaveJournal, ARoutinesDivisionTakesTheBytesItOverwritesAsTheFileHoldsThem) 
                     case Between::AFailedHold: {
                       TSaveJournal save(dir.Path(), "oddělení 2");
                       held(0, std::string(4096, 'f'));
-                      FailFirstWriteOf("A.DB", WriteFailure::Once);
+                      // The next write: the journal's append of the hold.
+                      FailTableWritesAfter(0, WriteFailure::Once);
                       try {
                         held(8192, std::string(100, 'g'));
                       } catch (const EDatabaseError&) {
@@ -1100,10 +1112,11 @@ TEST(SaveJournal, ARoutinesDivisionTakesTheBytesItOverwritesAsTheFileHoldsThem) 
                       break;
                     }
                   }
-                  // The file as the last division finds it.
-                  std::ifstream in(path, std::ios::binary);
-                  std::ofstream(found, std::ios::binary)
-                      << std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+                  // The file as the last division finds it: as the routine's
+                  // writes kept so far leave it.
+                  std::string bytes;
+                  if (!detail::ReadWhole(path, bytes)) return 3;
+                  std::ofstream(found, std::ios::binary) << bytes;
                   {
                     TSaveJournal save(dir.Path(), "oddělení 3");
                     held(0, last);
@@ -1122,5 +1135,79 @@ TEST(SaveJournal, ARoutinesDivisionTakesTheBytesItOverwritesAsTheFileHoldsThem) 
       EXPECT_EQ(FirstDifference(dir.Read("A.DB"), want), std::string::npos);
       EXPECT_FALSE(fs::exists(dir.File(kSaveJournalName)));
     }
+  }
+}
+
+// A routine keeps its divisions' writes in memory only so far
+// (kKeptWriteBytes): a division that starts with more kept makes them in the
+// file first, so that the file on the disk holds the divisions before it
+// while it runs. Cut short there, the next opening writes those divisions
+// and puts back the one under way; the write between failing (a full disk)
+// stops the routine before that division, and the next opening writes the
+// divisions before it from the journal.
+TEST(SaveJournal, ARoutineKeepingMoreThanItsMemoryWritesTheFilesBetweenDivisions) {
+  // The first division writes as much as the memory keeps, the second a
+  // block after it; each division's bytes are its number.
+  const std::string before(4096, 'x');
+  const size_t sizes[] = {kKeptWriteBytes, 4096};
+  auto after = [&](int divisions) {
+    std::string bytes = before;
+    for (int n = 1; n <= divisions; ++n) bytes.append(sizes[n - 1], char('0' + n));
+    return bytes;
+  };
+  enum class End { Finished, CutInTheSecond, TheWriteBetweenFailing };
+  for (End end : {End::Finished, End::CutInTheSecond, End::TheWriteBetweenFailing}) {
+    SCOPED_TRACE(int(end));
+    rtl::test::TempDir dir;
+    const std::string path = dir.File("A.DB");
+    dir.Write("A.DB", before);
+    rtl::test::TempDir scratch;
+    const std::string found = scratch.File("found");
+    const int status = rtl::test::InChildProcess([&] {
+      TSaveRoutine routine(dir.Path(), "kopie");
+      detail::LockedFile f;
+      OpenMode mode = OpenMode::Exclusive;
+      f.Open(path, "A", mode);
+      for (int n = 1; n <= 2; ++n) {
+        if (n == 2 && end == End::TheWriteBetweenFailing) FailFirstWriteOf("A.DB", WriteFailure::Once);
+        try {
+          TSaveJournal save(dir.Path(), "oddělení " + std::to_string(n));
+          if (n == 2) {
+            // The file on the disk as the second division finds it.
+            std::ifstream in(path, std::ios::binary);
+            std::ofstream(found, std::ios::binary)
+                << std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+          }
+          detail::HeldWrites hold;
+          const std::string bytes(sizes[n - 1], char('0' + n));
+          f.WriteAt(after(n - 1).size(), bytes.data(), bytes.size());
+          hold.Write();
+          if (n == 2 && end == End::CutInTheSecond) _exit(0);
+          save.Commit();
+        } catch (const EDatabaseError&) {
+          if (n != 2 || end != End::TheWriteBetweenFailing) return 2;
+          try {
+            routine.End();
+          } catch (const EDatabaseError&) {
+            return 3;  // the journal stays
+          }
+          return 4;
+        }
+      }
+      routine.End();
+      return 0;
+    });
+    EXPECT_EQ(status, end == End::TheWriteBetweenFailing ? 3 : 0);
+    if (end != End::TheWriteBetweenFailing) {
+      EXPECT_EQ(FirstDifference(scratch.Read("found"), after(1)), std::string::npos);
+    }
+    if (end != End::Finished) {
+      ASSERT_TRUE(fs::exists(dir.File(kSaveJournalName)));
+      const TRecovery r = RecoverUnfinishedSave(dir.Path());
+      EXPECT_EQ(r.result, TRecoveryResult::Replayed);
+      EXPECT_EQ(r.replayed, std::vector<std::string>{"oddělení 1"});
+    }
+    EXPECT_EQ(FirstDifference(dir.Read("A.DB"), after(end == End::Finished ? 2 : 1)), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir.File(kSaveJournalName)));
   }
 }

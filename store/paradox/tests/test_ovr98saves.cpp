@@ -640,12 +640,12 @@ struct RoutineCase {
 }  // namespace
 
 // A routine of division saves cut at any write: every write of it (the
-// journal's, the tables', the checkpoint's) fails once, fails with every
-// later write (a full disk) or ends the process. Afterwards, once the next
-// opening has written or put back what the journal holds, each division
-// holds the bytes it had before it or after it, the divisions before it
-// stay, and a cut before a division's commit leaves it as before, one at or
-// after it as after. A division that fails in the process is put back and
+// journal's, and the tables', all of which its checkpoint makes) fails once,
+// fails with every later write (a full disk) or ends the process.
+// Afterwards, once the next opening has written or put back what the
+// journal holds, each division holds the bytes it had before it or after
+// it, the divisions before it stay, and a cut before a division's commit
+// leaves it as before, one after it as after. A division that fails in the process is put back and
 // told, and the routine stops there; a checkpoint that fails is told and its
 // divisions are written at the next opening. Then the routine is cut at its
 // checkpoint with the tables as before it (none of its writes of them on the
@@ -747,11 +747,12 @@ TEST(Ovr98Saves, ARoutineCutAtAnyWriteKeepsEachDivisionWholeOrAbsentAndItsReplay
         EXPECT_TRUE(now == after[d == 0 ? 0 : d - 1]);
       }
     }
-    // Each division was cut after its commit too.
-    if (how == db::WriteFailure::EndProcess) {
-      EXPECT_EQ(whole.size(), divisions);
-    }
+    // A division's own writes end with the append that carries its commit
+    // record: no cut among them leaves it whole.
+    EXPECT_TRUE(whole.empty());
   }
+  // The tables are written at the checkpoint, each changed file at least once.
+  EXPECT_GT(writes - marks[divisions], 3);
 
   // The routine cut at its checkpoint: every division committed, none of
   // the tables' writes on the disk.
