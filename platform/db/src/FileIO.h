@@ -131,8 +131,9 @@ int SaveFileDescriptor(const std::string& nativePath);
 // descriptor for it is let go, and the writes a routine kept of it.
 void SaveFileReplaced(const std::string& nativePath);
 // A routine's divisions keep their writes of a file in memory once their
-// journal holds them, and write each file at the routine's checkpoint
-// (UnwrittenFile): a write or a cut of a file of a division of a routine,
+// journal holds them, and write each file about once: when the memory they
+// take is full, and at the routine's checkpoint (UnwrittenFile, the bound
+// kKeptWriteBytes): a write or a cut of a file of a division of a routine,
 // its journal's records on the disk, is kept so (true), not made; false
 // where it is to be made in the file. Every read of a file of the routine's
 // folder reads it as those writes leave it: UnwrittenOf gives the writes

@@ -810,7 +810,8 @@ struct ActiveSave {
     // checkpoint: kept in memory, not made in the file (UnwrittenFile.h).
     // The file is the one on the disk with them made, for the divisions'
     // reads and the tables' alike (UnwrittenOf); it is written at the next
-    // checkpoint, and before a division is put back (WriteUnwritten).
+    // checkpoint, when a division starts with kKeptWriteBytes kept, and
+    // before a division is put back (WriteUnwritten).
     detail::UnwrittenFile unwritten;
     // The length of the file on the disk under them, as last looked at
     // (kUnknownSize: to be looked at again).

@@ -1,12 +1,12 @@
 #pragma once
 // What a routine has written into one file of its folder and not yet into
-// the file itself (SaveJournal.cpp): a division's writes, once its commit
-// record is on the disk, are kept here rather than made, and every file is
-// written once, at the routine's checkpoint. The writes and cuts are kept
-// as they leave the file: the bytes written, the shortest length a cut gave
-// the file and the length the last cut gave it. The file as they leave it
-// is the file on the disk with them made in the order they came, and reads
-// see it so.
+// the file itself (SaveJournal.cpp): a division's writes, once the journal
+// holds them, are kept here rather than made, and made in the file when
+// the memory the routine keeps is full and at its checkpoint. The writes
+// and cuts are kept as they leave the file: the bytes written, the
+// shortest length a cut gave the file and the length the last cut gave
+// it. The file as they leave it is the file on the disk with them made in
+// the order they came, and reads see it so.
 #include <cstdint>
 #include <functional>
 #include <map>
