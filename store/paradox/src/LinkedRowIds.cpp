@@ -334,10 +334,11 @@ std::string RepeatedIdRefusal(const TLinkedTables& tables) {
 namespace {
 // The linked tables of either layout's module, as they are named alike.
 template <class Module>
-bool OwnIds(Module& m) {
-  return TellIfRefused(RepeatedIdRefusal({&m.TB_ODD, &m.TB_DL, &m.TB_Porost, &m.TB_SK, &m.TB_ETAZ, &m.TB_DR}));
+std::string RefusalOf(Module& m) {
+  return RepeatedIdRefusal({&m.TB_ODD, &m.TB_DL, &m.TB_Porost, &m.TB_SK, &m.TB_ETAZ, &m.TB_DR});
 }
 }  // namespace
 
-bool DivisionRowsHaveOwnIds(TOvr98& m) { return OwnIds(m); }
-bool DivisionRowsHaveOwnIds(TOvr& m) { return OwnIds(m); }
+std::string RepeatedIdRefusal(TOvr98& m) { return RefusalOf(m); }
+bool DivisionRowsHaveOwnIds(TOvr98& m) { return TellIfRefused(RefusalOf(m)); }
+bool DivisionRowsHaveOwnIds(TOvr& m) { return TellIfRefused(RefusalOf(m)); }

@@ -35,7 +35,10 @@ using TLinkedTables = std::array<db::TTable*, 6>;
 // and the division. Closed tables are opened.
 std::string RepeatedIdRefusal(const TLinkedTables& tables);
 
-// The same for the current division of a data module, the refusal told
-// (TellRefused): false when the division is refused.
+// The same for the current division of a data module.
+std::string RepeatedIdRefusal(TOvr98& module);
+
+// The same, the refusal told (TellRefused): false when the division is
+// refused.
 bool DivisionRowsHaveOwnIds(TOvr98& module);
 bool DivisionRowsHaveOwnIds(TOvr& module);
