@@ -1375,3 +1375,84 @@ TEST(SaveJournal, ARoutineKeepingMoreThanItsMemoryWritesTheFilesBetweenDivisions
     EXPECT_FALSE(fs::exists(dir.File(kSaveJournalName)));
   }
 }
+
+// A routine that names its parts, cut at any write while its divisions'
+// writes are kept in memory: division 1 keeps as much as the memory keeps,
+// division 2 starts by making it in the file, a write between divisions 2
+// and 3 makes the routine's checkpoint (division 2's writes made in the
+// file, the parts written again, the journal cut), and the routine's end
+// makes division 3's. After the next opening the file holds the divisions
+// in order up to one, whole, and the parts it tells written are those.
+TEST(SaveJournal, ARoutineWithItsWritesKeptCutAtAnyWriteTellsWrittenThePartsTheFileHolds) {
+  const std::string before(4096, 'x');
+  const size_t sizes[] = {kKeptWriteBytes, 4096, 4096};
+  const std::string between = "mezi";
+  // The file after `divisions` divisions, and after the write between
+  // divisions 2 and 3 (`between`).
+  auto after = [&](int divisions, bool written) {
+    std::string bytes = before;
+    for (int n = 1; n <= divisions; ++n) bytes.append(sizes[n - 1], char('0' + n));
+    if (written) bytes.replace(0, between.size(), between);
+    return bytes;
+  };
+  // The files a cut may leave, in order, and the divisions each holds.
+  const std::pair<std::string, int> states[] = {{after(0, false), 0}, {after(1, false), 1}, {after(2, false), 2},
+                                                {after(2, true), 2},  {after(3, true), 3}};
+  std::vector<TRoutinePart> parts;
+  for (int n = 1; n <= 3; ++n) parts.push_back({"oddělení " + std::to_string(n)});
+  rtl::test::TempDir dir;
+  rtl::test::TempDir scratch;
+  const std::string path = dir.File("A.DB");
+  // The routine, in a child process: the writes it made, at its end.
+  auto run = [&](int64_t failAt) {
+    return rtl::test::InChildProcess([&] {
+      FailTableWritesAfter(failAt, WriteFailure::EndProcess);
+      const int64_t start = WritesMade();
+      {
+        TSaveRoutine routine(dir.Path(), "kopie", parts);
+        detail::LockedFile f;
+        OpenMode mode = OpenMode::Exclusive;
+        f.Open(path, "A", mode);
+        for (int n = 1; n <= 3; ++n) {
+          if (n == 3) f.WriteAt(0, between.data(), between.size());
+          TSaveJournal save(dir.Path(), "oddělení " + std::to_string(n));
+          detail::HeldWrites hold;
+          const std::string bytes(sizes[n - 1], char('0' + n));
+          f.WriteAt(after(n - 1, false).size(), bytes.data(), bytes.size());
+          hold.Write();
+          save.Commit();
+        }
+        routine.End();
+      }
+      std::ofstream(scratch.File("writes")) << WritesMade() - start;
+      return 0;
+    });
+  };
+  dir.Write("A.DB", before);
+  ASSERT_EQ(run(-1), 0);
+  ASSERT_EQ(FirstDifference(dir.Read("A.DB"), states[4].first), std::string::npos);
+  const int64_t writes = std::stoll(scratch.Read("writes"));
+  size_t last = 0;
+  for (int64_t n = 0; n < writes; ++n) {
+    SCOPED_TRACE("cut at write " + std::to_string(n) + " of " + std::to_string(writes));
+    dir.Write("A.DB", before);
+    ASSERT_EQ(run(n), kEndedAtWriteStatus);
+    const TRecovery r = RecoverUnfinishedSave(dir.Path());
+    EXPECT_FALSE(fs::exists(dir.File(kSaveJournalName)));
+    const std::string now = dir.Read("A.DB");
+    size_t state = last;
+    while (state < std::size(states) && now != states[state].first) ++state;
+    ASSERT_LT(state, std::size(states)) << "not the divisions in order, each whole, the write between in its place";
+    last = state;
+    std::vector<TPartState> want;
+    for (int k = 1; k <= 3; ++k) want.push_back(k <= states[state].second ? TPartState::Written : TPartState::Pending);
+    std::vector<TPartState> told;
+    for (const TRoutinePart& p : r.parts) told.push_back(p.state);
+    if (r.result == TRecoveryResult::Nothing) {
+      EXPECT_EQ(state, 0u);
+    } else {
+      EXPECT_EQ(told, want);
+    }
+  }
+  EXPECT_EQ(last, std::size(states) - 1);
+}
