@@ -18,10 +18,13 @@
 # way in DIR/build/bench and run in turn with this one: its figures are
 # "before", this checkout's "after", taken in one run.
 # Run by hand; no test runs it. Builds a Release tree in build/bench. The
-# lines at the end give the medians, the syncs per division and the ratio
-# of the medians (as built / syncs off), then, for each run, the routine as
-# built against the plain reference as built, and the routine with syncs
-# off against the division by division save with syncs off.
+# lines at the end give the medians, the syncs per division, the bytes the
+# save hands to the system's writes (the bench process's wchar over the
+# timed part, where the bench gives it) and the ratio of the medians (as
+# built / syncs off), then, for each run, the routine as built against the
+# plain reference as built, the routine with syncs off against the same
+# two (the plain reference and the division by division save) with syncs
+# off, and the bytes the routine writes against the plain reference's.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 RUNS="${1:-3}"
@@ -39,14 +42,20 @@ if [ "$(findmnt -n -o FSTYPE -T "$WORK" 2>/dev/null)" = "tmpfs" ]; then
   echo "routine-syncs: $WORK lies on a tmpfs; the figures would say nothing" >&2
   exit 1
 fi
-# One bench's lines "LABEL NAME MS SYNCS_PER_DIVISION" (- where it gives none).
+# One bench's lines "LABEL NAME MS SYNCS_PER_DIVISION WRITTEN_MB" (- where it
+# gives none).
 bench() {  # bench LABEL BINARY FILTER [eatmydata]
   local label="$1" binary="$2" filter="$3"; shift 3
   TMPDIR="$WORK" SX_BENCH_STAND_GROUPS="${SX_BENCH_STAND_GROUPS:-10000}" \
     "$@" "$binary" --benchmark_filter="$filter" --benchmark_repetitions=1 --benchmark_format=csv 2>/dev/null |
     awk -F, -v label="$label" '
-      /^name,/ { for (i = 1; i <= NF; i++) if ($i == "\"syncs_per_division\"" || $i == "syncs_per_division") s = i }
-      /^"BM_/ { gsub(/"/, "", $1); printf "%s %s %.0f %s\n", label, $1, $3, (s && $s != "" ? $s : "-") }'
+      /^name,/ {
+        for (i = 1; i <= NF; i++) {
+          if ($i == "\"syncs_per_division\"" || $i == "syncs_per_division") s = i
+          if ($i == "\"written_mb\"" || $i == "written_mb") w = i
+        }
+      }
+      /^"BM_/ { gsub(/"/, "", $1); printf "%s %s %.0f %s %s\n", label, $1, $3, (s && $s != "" ? $s : "-"), (w && $w != "" ? $w : "-") }'
 }
 run() {  # run TREE DIR MODE [eatmydata]
   local tree="$1" dir="$2" mode="$3"; shift 3
@@ -75,24 +84,30 @@ for tree in "${TREES[@]}"; do
     built="$(median "$t:as-built" "$name" 3)"
     off="$(median "$t:syncs-off" "$name" 3)"
     syncs="$(median "$t:as-built" "$name" 4)"
-    awk -v t="$t" -v n="$name" -v a="$built" -v o="$off" -v s="$syncs" \
-      'BEGIN { printf "%s %s: as built %d ms, syncs off %d ms, %.2f times%s\n", t, n, a, o, a / o,
-               (s == "-" ? "" : sprintf(", %.1f syncs per division", s)) }'
+    written="$(median "$t:as-built" "$name" 5)"
+    awk -v t="$t" -v n="$name" -v a="$built" -v o="$off" -v s="$syncs" -v w="$written" \
+      'BEGIN { printf "%s %s: as built %d ms, syncs off %d ms, %.2f times%s%s\n", t, n, a, o, a / o,
+               (s == "-" ? "" : sprintf(", %.1f syncs per division", s)),
+               (w == "-" ? "" : sprintf(", %.1f MB written", w)) }'
   done
 done
 # The targets, run by run (each pair taken in the same run): the routine as
-# built over the plain reference as built, and the routine with syncs off
-# over the division by division save with syncs off.
+# built over the plain reference as built, the routine with syncs off over
+# the plain reference and over the division by division save with syncs
+# off, and the bytes the routine writes over those the reference writes.
 for tree in "${TREES[@]}"; do
   t="${tree%%=*}"
   awk -v t="$t" '
-    $2 ~ /^BM_SaveUnit\/routine:1/ { r[$1, ++nr[$1]] = $3 }
+    $2 ~ /^BM_SaveUnit\/routine:1/ { r[$1, ++nr[$1]] = $3; rw[$1, nr[$1]] = $5 }
     $2 ~ /^BM_SaveUnit\/routine:0/ { d[$1, ++nd[$1]] = $3 }
-    $2 ~ /^BM_SavePlainReference/ { p[$1, ++np[$1]] = $3 }
+    $2 ~ /^BM_SavePlainReference/ { p[$1, ++np[$1]] = $3; pw[$1, np[$1]] = $5 }
+    function ratio(a, b) { return (b + 0 ? a / b : 0) }
     END {
-      for (i = 1; i <= nr[t ":as-built"]; i++)
-        printf "%s run %d: routine as built %d ms, plain reference %d ms, %.2f times; routine syncs off %d ms, division by division syncs off %d ms, %.2f times\n",
-          t, i, r[t ":as-built", i], p[t ":as-built", i], (p[t ":as-built", i] ? r[t ":as-built", i] / p[t ":as-built", i] : 0),
-          r[t ":syncs-off", i], d[t ":syncs-off", i], (d[t ":syncs-off", i] ? r[t ":syncs-off", i] / d[t ":syncs-off", i] : 0)
+      b = t ":as-built"; o = t ":syncs-off"
+      for (i = 1; i <= nr[b]; i++)
+        printf "%s run %d: routine as built %d ms, plain reference %d ms, %.2f times; routine syncs off %d ms, plain reference syncs off %d ms, %.2f times, division by division syncs off %d ms, %.2f times; routine %s MB written, plain reference %s MB, %.2f times\n",
+          t, i, r[b, i], p[b, i], ratio(r[b, i], p[b, i]),
+          r[o, i], p[o, i], ratio(r[o, i], p[o, i]), d[o, i], ratio(r[o, i], d[o, i]),
+          rw[b, i], pw[b, i], ratio(rw[b, i], pw[b, i])
     }' "$RESULTS"
 done

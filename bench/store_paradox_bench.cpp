@@ -93,6 +93,21 @@ double ResidentBytes() {
   return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE));
 }
 
+// The bytes the process has handed to the system's writes so far (wchar of
+// /proc/self/io): a journal's and the tables' alike, each write counted
+// whether or not the bytes reach the disk before they are written again.
+double BytesWritten() {
+  double bytes = 0;
+  if (FILE* f = std::fopen("/proc/self/io", "r")) {
+    char key[64];
+    unsigned long long value = 0;
+    while (std::fscanf(f, "%63s %llu", key, &value) == 2)
+      if (std::string(key) == "wchar:") bytes = static_cast<double>(value);
+    std::fclose(f);
+  }
+  return bytes;
+}
+
 // The minor page faults of the process so far.
 double PageFaults() {
   rusage usage{};
@@ -164,7 +179,7 @@ bool SaveGeneratedUnitApart(benchmark::State& state) {
 // stand there); what that takes is the counter setup_ms.
 void BM_SaveUnit(benchmark::State& state) {
   const bool routine = state.range(0) != 0;
-  double seconds = 0, syncs = 0, divisions = 0, setup = 0;
+  double seconds = 0, syncs = 0, divisions = 0, setup = 0, written = 0;
   for (auto _ : state) {
     state.PauseTiming();
     TGeneratedUnit unit = GenerateUnit(1, bench::StandGroups());
@@ -176,7 +191,9 @@ void BM_SaveUnit(benchmark::State& state) {
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     const int64_t syncsBefore = db::SyncsMade();
+    const double writtenBefore = BytesWritten();
     SaveDivisions(unit, *module, routine);
+    written += BytesWritten() - writtenBefore;
     syncs += double(db::SyncsMade() - syncsBefore);
     seconds += Since(start);
     // Closing the tables and freeing the tree are no part of the save.
@@ -195,7 +212,10 @@ void BM_SaveUnit(benchmark::State& state) {
                                    std::filesystem::copy_options::overwrite_existing);
   }
   if (divisions > 0) state.counters["syncs_per_division"] = syncs / divisions;
-  if (state.iterations() > 0) state.counters["setup_ms"] = setup * 1000 / static_cast<double>(state.iterations());
+  if (state.iterations() > 0) {
+    state.counters["setup_ms"] = setup * 1000 / static_cast<double>(state.iterations());
+    state.counters["written_mb"] = written / 1e6 / static_cast<double>(state.iterations());
+  }
   Ratio(state, seconds, RawWriteSeconds());
 }
 
@@ -222,12 +242,14 @@ void BM_SavePlainReference(benchmark::State& state) {
   const std::string target = Directory().home + "plain";
   std::filesystem::create_directories(target);
   auto fail = [&](const char* what) { state.SkipWithError(what); };
+  double written = 0;
   for (auto _ : state) {
     state.PauseTiming();
     std::filesystem::remove_all(target);
     std::filesystem::create_directories(target);
     TrimHeap();
     state.ResumeTiming();
+    const double writtenBefore = BytesWritten();
     const int log = ::open((target + "/LOG").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (log < 0) return fail("the log could not be made");
     for (size_t d = 0; d < divisions; ++d) {
@@ -249,9 +271,11 @@ void BM_SavePlainReference(benchmark::State& state) {
       ::fsync(folder);
       ::close(folder);
     }
+    written += BytesWritten() - writtenBefore;
   }
   state.counters["divisions"] = double(divisions);
   state.counters["bytes"] = double(bytes);
+  if (state.iterations() > 0) state.counters["written_mb"] = written / 1e6 / static_cast<double>(state.iterations());
 }
 
 // Most of the load's time is the first touch of the tree's heap pages: run

@@ -17,6 +17,7 @@
 #include <span>
 
 #include "ErrorTexts.h"
+#include "UnwrittenFile.h"
 #include "db/Errors.h"
 #include "db/SaveJournal.h"
 #include "rtl/CodePage.h"
@@ -343,6 +344,8 @@ void HeldWrites::Write() {
           parts.push_back(bytesOf(writes[run[k]]));
           end += parts.back().size();
         }
+        // A routine's division keeps the write (its journal holds it).
+        if (!parts.empty() && KeepWriteInRoutine(path, first.offset, parts)) continue;
         JournalTimeBeforeWrite();
         if (!MayWriteTo(path)) {
           failure = errno;
@@ -359,6 +362,7 @@ void HeldWrites::Write() {
       if (failed) break;
       continue;
     }
+    if (w.kind == HeldWrite::Cut && KeepCutInRoutine(path, w.offset)) continue;
     JournalTimeBeforeWrite();
     if (!MayWriteTo(path)) {
       failure = errno;
@@ -403,7 +407,6 @@ void HeldWrites::Write() {
   for (const auto& [path, o] : open)
     if (o.own) ::close(o.fd);
   if (failed) CannotWrite(failed->shown, failure);
-  JournalWritesMade();
 }
 
 bool PutInPlace(const std::string& nativeNew, const std::string& nativeTarget) {
@@ -493,6 +496,12 @@ std::string LockedFile::ReadAll() const {
   std::string out;
   struct stat st {};
   if (::fstat(fd_, &st) != 0) throw EDatabaseError("Cannot read table.\nTable: " + shown_);
+  if (const UnwrittenFile* u = UnwrittenOf(native_)) {
+    out.resize(size_t(u->Size(uint64_t(st.st_size))));
+    const int64_t got = u->Read(fd_, uint64_t(st.st_size), 0, out.data(), out.size());
+    out.resize(got < 0 ? 0 : size_t(got));
+    return out;
+  }
   out.resize(size_t(st.st_size));
   size_t done = 0;
   while (done < out.size()) {
@@ -510,7 +519,8 @@ std::string LockedFile::ReadAll() const {
 uint64_t LockedFile::Size() const {
   struct stat st {};
   if (::fstat(fd_, &st) != 0) throw EDatabaseError("Cannot read table.\nTable: " + shown_);
-  return uint64_t(st.st_size);
+  const UnwrittenFile* u = UnwrittenOf(native_);
+  return u ? u->Size(uint64_t(st.st_size)) : uint64_t(st.st_size);
 }
 
 namespace {
@@ -537,14 +547,19 @@ size_t ReadAllAt(int fd, uint64_t offset, char* out, size_t size) {
   return done;
 }
 
-uint64_t LockedFile::NextData(uint64_t offset, uint64_t end) const { return NextDataOf(fd_, offset, end); }
+uint64_t LockedFile::NextData(uint64_t offset, uint64_t end) const {
+  // Writes a routine keeps of the file: data everywhere.
+  if (UnwrittenOf(native_)) return std::min(offset, end);
+  return NextDataOf(fd_, offset, end);
+}
 
-PartReader::PartReader(const std::string& nativePath) {
+PartReader::PartReader(const std::string& nativePath) : native_(nativePath) {
   bool refused = false;
   fd_ = rtl::OpenRegularFile(nativePath, O_RDONLY, &refused);
   if (refused) RefuseNotRegular(nativePath);
   struct stat st {};
-  if (fd_ >= 0 && ::fstat(fd_, &st) == 0) size_ = uint64_t(st.st_size);
+  if (fd_ >= 0 && ::fstat(fd_, &st) == 0) disk_ = size_ = uint64_t(st.st_size);
+  if (const UnwrittenFile* u = fd_ >= 0 ? UnwrittenOf(native_) : nullptr) size_ = u->Size(disk_);
 }
 
 PartReader::~PartReader() {
@@ -553,12 +568,26 @@ PartReader::~PartReader() {
 
 void PartReader::ReadAt(uint64_t offset, size_t size, std::string& out) const {
   out.resize(size_t(std::min<uint64_t>(size, offset < size_ ? size_ - offset : 0)));
+  if (const UnwrittenFile* u = UnwrittenOf(native_)) {
+    const int64_t got = u->Read(fd_, disk_, offset, out.data(), out.size());
+    out.resize(got < 0 ? 0 : size_t(got));
+    return;
+  }
   out.resize(ReadAllAt(fd_, offset, out.data(), out.size()));
 }
 
-uint64_t PartReader::NextData(uint64_t offset, uint64_t end) const { return NextDataOf(fd_, offset, end); }
+uint64_t PartReader::NextData(uint64_t offset, uint64_t end) const {
+  if (UnwrittenOf(native_)) return std::min(offset, end);
+  return NextDataOf(fd_, offset, end);
+}
 
 size_t LockedFile::ReadInto(uint64_t offset, char* out, size_t size) const {
+  if (const UnwrittenFile* u = UnwrittenOf(native_)) {
+    struct stat st {};
+    const int64_t got = ::fstat(fd_, &st) == 0 ? u->Read(fd_, uint64_t(st.st_size), offset, out, size) : -1;
+    if (got < 0) throw EDatabaseError("Cannot read table: " + std::string(std::strerror(errno)) + ".\nTable: " + shown_);
+    return size_t(got);
+  }
   size_t done = 0;
   while (done < size) {
     ssize_t n = ::pread(fd_, out + done, size - done, off_t(offset + done));
@@ -577,6 +606,8 @@ void LockedFile::ReadAt(uint64_t offset, size_t size, std::string& out) const {
 
 void LockedFile::WriteAt(uint64_t offset, const char* data, size_t size) {
   if (KeepAndHold(native_, shown_, offset, data, size)) return;
+  const std::string_view part(data, size);
+  if (KeepWriteInRoutine(native_, offset, std::span(&part, 1))) return;
   if (!MayWriteTo(native_)) CannotWrite(shown_, errno);
   size_t done = 0;
   while (done < size) {
@@ -594,6 +625,7 @@ void LockedFile::WriteAt(uint64_t offset, const char* data, size_t size) {
 void LockedFile::Truncate(uint64_t size) {
   if (!JournalBeforeTruncate(native_, size)) return;
   if (Holding()) return Held(HeldWrite::Cut, native_, shown_, size);
+  if (KeepCutInRoutine(native_, size)) return;
   if (!MayWriteTo(native_)) CannotWrite(shown_, errno);
   if (::ftruncate(fd_, off_t(size)) != 0) {
     const int error = errno;
@@ -722,12 +754,17 @@ bool InPlaceFile::Write(const std::string& nativePath, uint64_t expectedSize, co
   bool ok = size_ == expectedSize;
   if (!ok) {
     struct stat st {};
-    ok = ::fstat(fd_, &st) == 0 && st.st_nlink > 0 && uint64_t(st.st_size) == expectedSize;
+    ok = ::fstat(fd_, &st) == 0 && st.st_nlink > 0;
+    if (ok) {
+      const UnwrittenFile* u = UnwrittenOf(nativePath);
+      ok = (u ? u->Size(uint64_t(st.st_size)) : uint64_t(st.st_size)) == expectedSize;
+    }
   }
   size_ = kUnknown;  // unknown until the writes are done
   for (size_t i = 0; ok && i < parts.size(); ++i) {
     const auto& [offset, data] = parts[i];
     if (KeepAndHold(nativePath, nativePath, offset, data.data(), data.size())) continue;
+    if (KeepWriteInRoutine(nativePath, offset, std::span(&data, 1))) continue;
     if (!MayWriteTo(nativePath)) {
       ok = false;
       break;
@@ -749,10 +786,12 @@ bool InPlaceFile::Write(const std::string& nativePath, uint64_t expectedSize, co
   if (ok && finalSize != UINT64_MAX && finalSize < size) {
     if (JournalBeforeTruncate(nativePath, finalSize)) {
       if (Holding()) Held(HeldWrite::Cut, nativePath, nativePath, finalSize);
-      else ok = MayWriteTo(nativePath);
-      if (ok && !Holding() && ::ftruncate(fd_, off_t(finalSize)) != 0) {
-        ok = false;
-        NoteWriteFailure();
+      else if (!KeepCutInRoutine(nativePath, finalSize)) {
+        ok = MayWriteTo(nativePath);
+        if (ok && ::ftruncate(fd_, off_t(finalSize)) != 0) {
+          ok = false;
+          NoteWriteFailure();
+        }
       }
     }
     size = finalSize;
@@ -776,13 +815,21 @@ bool ReadStartIf(const std::string& nativePath, std::string& bytes, uint64_t mos
   if (fd < 0) return false;
   struct stat st {};
   bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  if (ok && !fits(uint64_t(st.st_size))) {
+  // The file as the writes a routine keeps of it leave it.
+  const UnwrittenFile* u = ok ? UnwrittenOf(nativePath) : nullptr;
+  const uint64_t size = u ? u->Size(uint64_t(st.st_size)) : uint64_t(st.st_size);
+  if (ok && !fits(size)) {
     if (unfit) *unfit = true;
     ok = false;
   }
-  bytes.resize(ok ? size_t(std::min<uint64_t>(uint64_t(st.st_size), most)) : 0);
+  bytes.resize(ok ? size_t(std::min<uint64_t>(size, most)) : 0);
   size_t done = 0;
-  while (ok && done < bytes.size()) {
+  if (ok && u) {
+    const int64_t got = u->Read(fd, uint64_t(st.st_size), 0, bytes.data(), bytes.size());
+    ok = got >= 0;
+    done = ok ? size_t(got) : 0;
+  }
+  while (ok && !u && done < bytes.size()) {
     ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) ok = false;

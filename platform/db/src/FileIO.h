@@ -120,10 +120,6 @@ void DropHeldJournal();
 // The held records as WriteHeldJournal appended them; they stay until the
 // next hold starts, so the held writes are made from them.
 const char* HeldJournalRecords();
-// Every write of the hold was made as asked for: the files hold the bytes
-// of the writes (a routine's next division takes the bytes its writes
-// overwrite there from them).
-void JournalWritesMade();
 // Marks the journal as touched, where it has to be, just before a held
 // write is made.
 void JournalTimeBeforeWrite();
@@ -132,8 +128,20 @@ void JournalTimeBeforeWrite();
 // caller opens the file itself). The save closes it.
 int SaveFileDescriptor(const std::string& nativePath);
 // The file under the name is replaced, renamed or removed now: the save's
-// descriptor for it is let go.
+// descriptor for it is let go, and the writes a routine kept of it.
 void SaveFileReplaced(const std::string& nativePath);
+// A routine's divisions keep their writes of a file in memory once their
+// journal holds them, and write each file about once: when the memory they
+// take is full, and at the routine's checkpoint (UnwrittenFile, the bound
+// kKeptWriteBytes): a write or a cut of a file of a division of a routine,
+// its journal's records on the disk, is kept so (true), not made; false
+// where it is to be made in the file. Every read of a file of the routine's
+// folder reads it as those writes leave it: UnwrittenOf gives the writes
+// kept of the file under a path (null where none are, as outside a routine).
+bool KeepWriteInRoutine(const std::string& nativePath, uint64_t offset, std::span<const std::string_view> parts);
+bool KeepCutInRoutine(const std::string& nativePath, uint64_t size);
+class UnwrittenFile;
+const UnwrittenFile* UnwrittenOf(const std::string& nativePath);
 
 // Holds back the writes of the file layer while a save is under way (a
 // flush of tables): each write keeps its before-images in the journal as it
@@ -243,8 +251,10 @@ class PartReader {
   uint64_t NextData(uint64_t offset, uint64_t end) const;
 
  private:
+  std::string native_;
   int fd_ = -1;
   uint64_t size_ = 0;
+  uint64_t disk_ = 0;  // its length on the disk
 };
 // Reads at most `most` bytes from the start of a file (a header).
 bool ReadStart(const std::string& nativePath, size_t most, std::string& bytes);

@@ -95,6 +95,7 @@
 
 #include "Drivers.h"
 #include "FileIO.h"
+#include "UnwrittenFile.h"
 #include "db/DeferredFlush.h"
 #include "db/Errors.h"
 #include "db/Session.h"
@@ -843,47 +844,9 @@ bool Replay(const JournalSave& j, RecordSum sum, int fd, int dirFd, TJournalWrit
 // Stretches of a file, [begin, end), in order.
 using Stretches = std::vector<std::pair<uint64_t, uint64_t>>;
 
-// Bytes a file holds at some places, as writes made one after another left
-// them: each write's place and where its bytes lie in `bytes`.
-class WrittenBytes {
- public:
-  bool Empty() const { return parts_.empty(); }
-  void Clear() {
-    parts_.clear();
-    bytes_.clear();
-  }
-  void Add(uint64_t offset, const char* data, size_t size) {
-    parts_.push_back({offset, bytes_.size(), size});
-    bytes_.append(data, size);
-  }
-  // The bytes at [offset, offset + size) when one write put them all there
-  // and none after it changed any of them; nullptr otherwise.
-  const char* Find(uint64_t offset, size_t size) const {
-    for (auto p = parts_.rbegin(); p != parts_.rend(); ++p) {
-      if (offset >= p->offset + p->size || p->offset >= offset + size) continue;
-      if (offset < p->offset || offset + size > p->offset + p->size) return nullptr;
-      return bytes_.data() + p->at + (offset - p->offset);
-    }
-    return nullptr;
-  }
-  void Swap(WrittenBytes& other) {
-    parts_.swap(other.parts_);
-    bytes_.swap(other.bytes_);
-  }
+// A length of a file not known.
+constexpr uint64_t kUnknownSize = UINT64_MAX;
 
- private:
-  struct Part {
-    uint64_t offset;
-    size_t at;
-    size_t size;
-  };
-  std::vector<Part> parts_;
-  std::string bytes_;
-};
-
-bool Later(const timespec& a, const timespec& b) {
-  return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
-}
 
 // The save under way in the process, or the routine whose journal it is.
 struct ActiveSave {
@@ -968,23 +931,16 @@ struct ActiveSave {
     // Written since the tables last reached the disk: the commit (the
     // routine's checkpoint) flushes it.
     bool changed = false;
-    // In a routine, what the file holds where the last hold of the writes
-    // that wrote it wrote (its writes, all made through `fd`): a later
-    // division's write there takes the bytes it overwrites from here
-    // (ReadBefore), not from the file. Let go whenever the file may hold
-    // anything else there (ForgetWritten): a write made at once, a cut, the
-    // file replaced, renamed or removed, its descriptor let go, a write of
-    // the save failed, the division put back; and when the next division
-    // finds the file at another size than the writes left it, or changed
-    // after they were made.
-    WrittenBytes written;
-    timespec writtenMade{};  // when those writes were made
-    // The writes of the hold under way (`nextHold`; 0: none), which take the
-    // place of `written` once made; a hold that changes the file otherwise
-    // (`forgotten` its number) leaves none.
-    WrittenBytes next;
-    uint64_t nextHold = 0;
-    uint64_t forgotten = 0;
+    // In a routine, the writes of the divisions made since its last
+    // checkpoint: kept in memory, not made in the file (UnwrittenFile.h).
+    // The file is the one on the disk with them made, for the divisions'
+    // reads and the tables' alike (UnwrittenOf); it is written at the next
+    // checkpoint, when a division starts with kKeptWriteBytes kept, and
+    // before a division is put back (WriteUnwritten).
+    detail::UnwrittenFile unwritten;
+    // The length of the file on the disk under them, as last looked at
+    // (kUnknownSize: to be looked at again).
+    uint64_t disk = kUnknownSize;
   };
   std::unordered_map<std::string, Touched> files;  // by name
   std::vector<std::string> order;                  // names by first touch
@@ -997,10 +953,8 @@ struct ActiveSave {
   bool entriesChanged = false;
   // When the journal's time was last set (by a write or a touch).
   std::chrono::steady_clock::time_point touched;
-  // The holds of writes, numbered from 1 (HoldJournalSyncs), and the files
-  // the one under way (or the last) writes (Touched::next).
-  uint64_t hold = 0;
-  std::vector<Touched*> heldFiles;
+  // Folders named in a path that are not the save's folder (UnwrittenOf).
+  std::set<std::string> otherFolders;
   ~ActiveSave() {
     for (auto& [name, t] : files)
       if (t.fd >= 0) ::close(t.fd);
@@ -1121,16 +1075,10 @@ const std::string& NameInFolder(ActiveSave& s, const std::string& nativePath) {
   return s.names.emplace(nativePath, name).first->second;
 }
 
-// The file may hold other bytes than its writes of the routine left it:
-// its before-images are read from the file again.
-void ForgetWritten(ActiveSave& s, ActiveSave::Touched& t) {
-  t.written.Clear();
-  t.nextHold = 0;
-  t.forgotten = s.hold;
-}
-
-void ForgetAllWritten(ActiveSave& s) {
-  for (auto& [name, t] : s.files) ForgetWritten(s, t);
+// The file is replaced or removed now: the writes kept of it go with it.
+void DropUnwritten(ActiveSave::Touched& t) {
+  t.unwritten.Clear();
+  t.disk = kUnknownSize;
 }
 
 // The file as the save (the division) found it; its record joins `records`
@@ -1159,11 +1107,6 @@ ActiveSave::Touched& Touch(ActiveSave& s, std::unordered_map<std::string, Active
   // Not opened for writing (a file that may only be read, or the save holds
   // as many open as it may): looked at by its name.
   if (fd < 0 && entry < 0) entry = EntryKind(s.dirFd, name, &st);
-  // The bytes the routine's writes left where they wrote stand only in a
-  // file of the size they left it at, not changed since they were made.
-  if (it != s.files.end() && !it->second.written.Empty() &&
-      (entry <= 0 || uint64_t(st.st_size) != it->second.end || Later(st.st_ctim, it->second.writtenMade)))
-    ForgetWritten(s, it->second);
   // A file of more names than one: a write would reach the others, which
   // recovery would not put back.
   if (entry > 0 && st.st_nlink > 1) entry = -1;
@@ -1178,16 +1121,22 @@ ActiveSave::Touched& Touch(ActiveSave& s, std::unordered_map<std::string, Active
   ActiveSave::Touched& t = it->second;
   t.fd = fd;
   const bool existed = entry > 0;
-  if (!existed) s.entriesChanged = true;  // the save makes it
+  if (!existed) {
+    s.entriesChanged = true;  // the save makes it
+    DropUnwritten(t);
+  }
+  // Its size as the writes of the divisions before leave it.
+  t.disk = existed ? uint64_t(st.st_size) : kUnknownSize;
+  const uint64_t size = existed ? t.unwritten.Size(t.disk) : 0;
   const size_t record = OpenRecord(records, 'F');
   records.push_back(existed ? '\1' : '\0');
-  Put64(records, existed ? uint64_t(st.st_size) : 0);
+  Put64(records, size);
   records += name;
   CloseRecord(records, record);
   t.index = s.divisionFiles++;
   t.division = s.division;
   t.existed = existed;
-  t.size = t.end = existed ? uint64_t(st.st_size) : 0;
+  t.size = t.end = size;
   t.kept.clear();
   return t;
 }
@@ -1204,7 +1153,7 @@ int SaveDescriptor(ActiveSave& s, ActiveSave::Touched& t, const std::string& nam
 }
 
 void DropDescriptorOf(ActiveSave& s, ActiveSave::Touched& t) {
-  ForgetWritten(s, t);
+  t.disk = kUnknownSize;
   if (t.fd < 0) return;
   ::close(t.fd);
   t.fd = -1;
@@ -1340,21 +1289,27 @@ Stretches::iterator FirstKeptAfter(Stretches& kept, uint64_t at) {
 // the file reads the file's start with it, while writes are held.
 constexpr uint64_t kReadAhead = 8192;
 
+// Up to `size` bytes of the file (open as `fd`) from `offset`, as the
+// routine's writes kept leave it (fewer at its end).
+size_t ReadKept(ActiveSave::Touched& t, int fd, uint64_t offset, char* out, size_t size) {
+  if (t.unwritten.Empty()) return ReadAllAt(fd, offset, out, size);
+  if (t.disk == kUnknownSize) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return 0;
+    t.disk = uint64_t(st.st_size);
+  }
+  const int64_t got = t.unwritten.Read(fd, t.disk, offset, out, size);
+  return got < 0 ? 0 : size_t(got);
+}
+
 // The bytes of the file `name` (open as `fd`) at [offset, offset + size)
 // that a write overwrites, to be compared with it; `got` of them (fewer at
-// the end of the file). Where one of the routine's writes of the file put
-// them all, they are taken from those writes (`t.written`, the bytes the
-// file holds there). While writes are held the file stands as it is until
-// they are made: a read near its start reads the start with it, and a later
-// write of the hold there (a table's header, after its block) takes its
-// bytes from that read.
-const char* ReadBefore(ActiveSave& s, const ActiveSave::Touched& t, const std::string& name, int fd, uint64_t offset,
+// the end of the file). While writes are held the file stands as it is
+// until they are made: a read near its start reads the start with it, and
+// a later write of the hold there (a table's header, after its block) takes
+// its bytes from that read.
+const char* ReadBefore(ActiveSave& s, ActiveSave::Touched& t, const std::string& name, int fd, uint64_t offset,
                        size_t size, size_t& got) {
-  // Bytes the routine's writes left there (the file's descriptor kept).
-  if (const char* written = t.written.Find(offset, size)) {
-    got = size;
-    return written;
-  }
   if (s.holding > 0 && s.aheadName == name && s.aheadDivision == s.division && offset + size <= s.aheadBytes) {
     got = size;
     return s.ahead.data() + offset;
@@ -1365,12 +1320,12 @@ const char* ReadBefore(ActiveSave& s, const ActiveSave::Touched& t, const std::s
     if (s.ahead.size() < want) s.ahead.resize(want);
     s.aheadName = name;
     s.aheadDivision = s.division;
-    s.aheadBytes = ReadAllAt(fd, 0, s.ahead.data(), want);
+    s.aheadBytes = ReadKept(t, fd, 0, s.ahead.data(), want);
     got = s.aheadBytes > offset ? s.aheadBytes - size_t(offset) : 0;
     return s.ahead.data() + offset;
   }
   if (s.before.size() < size) s.before.resize(size);
-  got = ReadAllAt(fd, offset, s.before.data(), size);
+  got = ReadKept(t, fd, offset, s.before.data(), size);
   return s.before.data();
 }
 
@@ -1460,7 +1415,7 @@ ActiveSave::Touched& Keep(ActiveSave& s, const std::string& nativePath, uint64_t
           Put64(befores, piece);
           const size_t head = befores.size();
           befores.resize(head + want);
-          got = ReadAllAt(fd, piece, befores.data() + head, want);
+          got = ReadKept(t, fd, piece, befores.data() + head, want);
           // Bytes the file no longer has (cut by this save) were kept before the cut.
           if (got > 0) {
             befores.resize(head + got);
@@ -1538,13 +1493,55 @@ void ReopenTables(const FolderId& folder) {
   });
 }
 
+// Makes the writes of a routine's divisions kept of a file (UnwrittenFile)
+// in the file itself, each counted as any write; false when one fails, and
+// they stay kept (made again, they leave the file the same).
+bool WriteUnwritten(ActiveSave& s, ActiveSave::Touched& t, const std::string& name) {
+  if (t.unwritten.Empty()) return true;
+  int fd = SaveDescriptor(s, t, name);
+  const bool own = fd < 0;
+  if (own) fd = OpenRegular(s.dirFd, name, O_RDWR);
+  struct stat st {};
+  // A file of more names than one is not written: a write would reach the
+  // others (the journal that stays refuses it as well).
+  const auto mayWrite = [&] {
+    TouchBeforeWrite(s);
+    return detail::MayWriteTo(name);
+  };
+  const bool ok = fd >= 0 && ::fstat(fd, &st) == 0 && st.st_nlink == 1 &&
+                  t.unwritten.WriteTo(fd, uint64_t(st.st_size), mayWrite);
+  if (own && fd >= 0) ::close(fd);
+  t.disk = kUnknownSize;
+  if (!ok) {
+    detail::NoteWriteFailure();
+    return false;
+  }
+  t.unwritten.Clear();
+  return true;
+}
+
+// The same for every file of the routine.
+bool WriteAllUnwritten(ActiveSave& s) {
+  bool ok = true;
+  for (const std::string& name : s.order) ok = WriteUnwritten(s, s.files.at(name), name) && ok;
+  return ok;
+}
+
+// The bytes the routine's divisions keep of the files they wrote.
+size_t UnwrittenBytes(const ActiveSave& s) {
+  size_t bytes = 0;
+  for (const auto& [name, t] : s.files) bytes += t.unwritten.Bytes();
+  return bytes;
+}
+
 // Flushes every file the save (the routine since its last checkpoint)
 // changed to the disk once, through the descriptor it holds for it where it
 // holds one, then the folder's entries where a file was made, renamed or
-// removed.
+// removed. A routine's writes kept of a file are made in it first.
 bool SyncChangedFiles(ActiveSave& s) {
   for (const std::string& name : s.order) {
     ActiveSave::Touched& t = s.files.at(name);
+    if (!WriteUnwritten(s, t, name)) return false;
     if (!t.changed) continue;
     if (!(t.fd >= 0 ? rtl::SyncDescriptor(t.fd) : SyncEntry(s.dirFd, name))) return false;
     t.changed = false;
@@ -1709,26 +1706,12 @@ bool JournalBeforeWrite(const std::string& nativePath, uint64_t offset, const ch
   if (!s) return false;
   const bool parts = pieces && s->routine && s->holding > 0;
   if (parts) pieces->clear();
-  ActiveSave::Touched& t = Keep(
+  Keep(
       *s, nativePath, offset, offset + size,
       [&](ActiveSave::Touched& t, std::string& records, const Stretches& same) {
         KeepWritten(t, offset, data, size, records, same, parts ? pieces : nullptr);
       },
       data);
-  // A routine's held write of a file kept open is made after the others of
-  // its hold asked for before it (HeldWrites::Write): once they are all
-  // made, the file holds its bytes (JournalWritesMade). One made at once
-  // leaves the file as no hold's writes say.
-  if (s->routine && (s->holding == 0 || t.fd < 0)) {
-    ForgetWritten(*s, t);
-  } else if (s->routine && t.forgotten != s->hold) {
-    if (t.nextHold != s->hold) {
-      t.next.Clear();
-      t.nextHold = s->hold;
-      s->heldFiles.push_back(&t);
-    }
-    t.next.Add(offset, data, size_t(size));
-  }
   TouchBeforeWrite(*s);
   return parts;
 }
@@ -1741,10 +1724,8 @@ bool JournalBeforeTruncate(const std::string& nativePath, uint64_t newSize) {
   if (s->routine && !s->committed)
     if (const ActiveSave::Touched* t = TouchedOf(*s, nativePath); t && t->division == s->division && t->end == newSize)
       return false;
-  ActiveSave::Touched& t =
-      Keep(*s, nativePath, newSize, UINT64_MAX,
-           [&](ActiveSave::Touched& t, std::string& records, const Stretches&) { KeepCut(t, newSize, records); });
-  ForgetWritten(*s, t);
+  Keep(*s, nativePath, newSize, UINT64_MAX,
+       [&](ActiveSave::Touched& t, std::string& records, const Stretches&) { KeepCut(t, newSize, records); });
   TouchBeforeWrite(*s);
   return true;
 }
@@ -1752,12 +1733,16 @@ bool JournalBeforeTruncate(const std::string& nativePath, uint64_t newSize) {
 void JournalBeforeReplace(const std::string& nativePath, const std::string* after) {
   ActiveSave* s = Journaling();
   if (!s) return;
-  Keep(*s, nativePath, 0, UINT64_MAX, [&](ActiveSave::Touched& t, std::string& records, const Stretches&) {
-    if (!after) return KeepRemoved(t, records);
-    KeepCut(t, 0, records);
-    KeepWritten(t, 0, after->data(), after->size(), records);
-  });
+  ActiveSave::Touched& t =
+      Keep(*s, nativePath, 0, UINT64_MAX, [&](ActiveSave::Touched& t, std::string& records, const Stretches&) {
+        if (!after) return KeepRemoved(t, records);
+        KeepCut(t, 0, records);
+        KeepWritten(t, 0, after->data(), after->size(), records);
+      });
   s->entriesChanged = true;
+  // Made at once, the new file takes the place of the writes kept of the
+  // old; held, when it is made (SaveFileReplaced).
+  if (s->holding == 0) DropUnwritten(t);
   DropDescriptor(*s, nativePath);
   TouchBeforeWrite(*s);
 }
@@ -1779,10 +1764,7 @@ void JournalBeforeRename(const std::string& nativeFrom, const std::string& nativ
 bool RoutineSaveUnderWay() { return g_save && g_save->routine && g_save->depth > 0; }
 
 void NoteWriteFailure() {
-  if (!g_save) return;
-  g_save->failed = true;
-  // A write cut short may have left anything in its file.
-  ForgetAllWritten(*g_save);
+  if (g_save) g_save->failed = true;
 }
 
 bool SaveUnderWay() { return g_save && g_save->depth > 0; }
@@ -1796,8 +1778,6 @@ void HoldJournalSyncs() {
     // No write of the division's commit is made yet: none to put back.
     if (!g_save->committed) g_save->heldBefore.clear();
     g_save->aheadName.clear();
-    ++g_save->hold;
-    g_save->heldFiles.clear();
   }
 }
 
@@ -1820,21 +1800,6 @@ void DropHeldJournal() {
   if (--g_save->holding == 0) g_save->held.clear();
 }
 
-void JournalWritesMade() {
-  if (!g_save) return;
-  ActiveSave& s = *g_save;
-  if (s.heldFiles.empty()) return;
-  timespec now{};
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  for (ActiveSave::Touched* t : s.heldFiles) {
-    if (t->nextHold != s.hold) continue;
-    t->written.Swap(t->next);
-    t->writtenMade = now;
-    t->nextHold = 0;
-  }
-  s.heldFiles.clear();
-}
-
 void JournalTimeBeforeWrite() {
   if (g_save && g_save->fd >= 0 && g_save->depth > 0) TouchBeforeWrite(*g_save);
 }
@@ -1849,7 +1814,46 @@ int SaveFileDescriptor(const std::string& nativePath) {
 }
 
 void SaveFileReplaced(const std::string& nativePath) {
-  if (g_save) DropDescriptor(*g_save, nativePath);
+  if (!g_save) return;
+  if (ActiveSave::Touched* t = TouchedOf(*g_save, nativePath)) DropUnwritten(*t);
+  DropDescriptor(*g_save, nativePath);
+}
+
+const UnwrittenFile* UnwrittenOf(const std::string& nativePath) {
+  if (!g_save || !g_save->routine) return nullptr;
+  ActiveSave& s = *g_save;
+  ActiveSave::Touched* t = TouchedOf(s, nativePath);
+  if (!t) {
+    // A path the routine has not written by: the file of that name in its
+    // folder, where the path names its folder.
+    const fs::path p(nativePath);
+    const std::string parent = p.parent_path().empty() ? "." : p.parent_path().string();
+    if (s.otherFolders.count(parent) > 0) return nullptr;
+    if (!IsSaveFolder(s, parent)) {
+      s.otherFolders.insert(parent);
+      return nullptr;
+    }
+    auto it = s.files.find(p.filename().string());
+    if (it == s.files.end()) return nullptr;
+    t = &it->second;
+  }
+  return t->unwritten.Empty() ? nullptr : &t->unwritten;
+}
+
+bool KeepWriteInRoutine(const std::string& nativePath, uint64_t offset, std::span<const std::string_view> parts) {
+  if (!RoutineSaveUnderWay()) return false;
+  ActiveSave::Touched* t = TouchedOf(*g_save, nativePath);
+  if (!t) return false;
+  t->unwritten.Write(offset, parts);
+  return true;
+}
+
+bool KeepCutInRoutine(const std::string& nativePath, uint64_t size) {
+  if (!RoutineSaveUnderWay()) return false;
+  ActiveSave::Touched* t = TouchedOf(*g_save, nativePath);
+  if (!t) return false;
+  t->unwritten.Cut(size);
+  return true;
 }
 
 }  // namespace detail
@@ -1877,6 +1881,12 @@ TSaveJournal::TSaveJournal(const std::string& directory, const std::string& unit
     if (s.broken)
       throw EDatabaseError("An earlier save of the routine could not be put back.\nFile: " + s.journalPath);
     if (s.end >= kCheckpointBytes) CheckpointBetweenDivisions(s);
+    // The writes kept of the divisions before it are made in the files once
+    // they take kKeptWriteBytes, and their memory serves the divisions after.
+    if (UnwrittenBytes(s) >= kKeptWriteBytes && !WriteAllUnwritten(s)) {
+      s.broken = true;
+      throw EDatabaseError("Cannot write the tables of the save.\nFile: " + s.journalPath);
+    }
     s.depth = 1;
     s.divisionUnit = unit.substr(0, kMaxWords);
     s.divisionStart = s.end;
@@ -1978,12 +1988,14 @@ void TSaveJournal::RollBack() {
     // journal; the divisions before it stay.
     ActiveSave& s = *g_save;
     bool ok = true;
-    ForgetAllWritten(s);
     std::string failed;
     if (s.end > s.divisionStart) {
+      // The writes kept of the divisions before it (and of its own) are made
+      // in the files first: it goes back over the files as they stand.
+      ok = WriteAllUnwritten(s);
       const ParsedJournal j = ParseJournal(s.fd, s.dirFd, s.folder, s.divisionStart);
       TJournalWrites writes(s.fd, false);
-      ok = j.valid && j.saves.size() == 1 &&
+      ok = ok && j.valid && j.saves.size() == 1 &&
            Restore(j.saves[0], j.sum, s.fd, s.dirFd, writes, s.heldBefore, &failed) &&
            ::ftruncate(s.fd, off_t(s.divisionStart)) == 0 && rtl::SyncDescriptor(s.fd, true);
       if (ok) s.end = s.divisionStart;
@@ -2038,11 +2050,19 @@ bool TSaveRoutine::Active() { return g_save && g_save->routine; }
 void TSaveRoutine::End() {
   if (done_ || !g_save) return;
   done_ = true;
+  // The memory of the writes kept goes once the routine has (after `s`).
+  struct TReleased {
+    ~TReleased() { detail::UnwrittenFile::ReleaseMemory(); }
+  } released;
   std::unique_ptr<ActiveSave> s(g_save);
   g_save = nullptr;
   // A division still under way, or one that could not be put back, leaves
   // the journal to the next opening; so does a checkpoint that fails.
   bool ok = !s->broken && s->depth == 0 && SyncChangedFiles(*s);
+  // The writes kept of the divisions are made in the files all the same,
+  // where the process's tables read them, as far as they can be: the
+  // journal that stays writes them again.
+  if (!ok) WriteAllUnwritten(*s);
   // Removing the journal is the routine's last write: every division is in
   // the tables.
   if (ok) ok = detail::MayWrite() && ::unlinkat(s->dirFd, kSaveJournalName, 0) == 0;

@@ -12,6 +12,7 @@
 
 #include "Drivers.h"
 #include "FileIO.h"
+#include "UnwrittenFile.h"
 #include "db/Errors.h"
 #include "rtl/FileEntries.h"
 #include "rtl/Files.h"
@@ -86,8 +87,13 @@ const TableDriver& DriverForFile(const std::string& shown, const std::string& na
   if (fd >= 0) {
     struct stat st {};
     if (::fstat(fd, &st) == 0) size = uint64_t(st.st_size);
+    // The file as the writes a routine keeps of it leave it.
+    const UnwrittenFile* unwritten = UnwrittenOf(native);
+    const uint64_t disk = size;
+    if (unwritten) size = unwritten->Size(disk);
     head.resize(size_t(std::min<uint64_t>(size, kIdentifyBytes)));
-    ssize_t n = ::pread(fd, head.data(), head.size(), 0);
+    const ssize_t n = unwritten ? ssize_t(unwritten->Read(fd, disk, 0, head.data(), head.size()))
+                                : ::pread(fd, head.data(), head.size(), 0);
     head.resize(n > 0 ? size_t(n) : 0);
     ::close(fd);
   }

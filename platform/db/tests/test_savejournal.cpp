@@ -981,9 +981,10 @@ TEST(SaveJournal, ARoutinesPartsAreReadWithinTheirRecordAndMarkedByItsDivisions)
 // A routine's division whose last writes carry its commit: the journal
 // keeps what they write but not what they overwrite (made only once the
 // commit is on the disk, they are written again by a recovery, never put
-// back), and a write of them failing in the process still puts the
-// division back whole: here the tables' writes of A.DB made, the first of
-// B.DB failing.
+// back), and a write of them made in a file failing in the process still
+// puts the division back whole: here the writes in place of A.DB and B.DB
+// kept for the routine's end, B.PX written whole (its table finds it longer
+// than it lays it out: a block added by someone else) failing.
 TEST(SaveJournal, ARoutinesCommitKeepsNoBeforeImagesInTheJournalYetAFailedWriteOfItIsPutBack) {
   const std::string oneDivision = Routine::After(1);
   Routine r;
@@ -997,7 +998,8 @@ TEST(SaveJournal, ARoutinesCommitKeepsNoBeforeImagesInTheJournalYetAFailedWriteO
               std::string kinds;
               for (size_t at = 0; at + 9 <= journal.size(); at += 9 + detail::Le32(journal, at + 1)) kinds += journal[at];
               std::ofstream(scratch.File("kinds")) << kinds;
-              FailFirstWriteOf("B.DB", WriteFailure::Once);
+              std::ofstream(r.dir.File("B.PX"), std::ios::binary | std::ios::app) << std::string(2048, '\0');
+              FailFirstWriteOf("B.PX", WriteFailure::Once);
               try {
                 r.Division(2);
                 return 1;
@@ -1093,11 +1095,12 @@ size_t FirstDifference(const std::string& got, const std::string& want) {
 }  // namespace
 
 // The writes of a file held by a flush in a routine's division, made after
-// the journal's append: the file ends as the writes one after another in
-// the order asked for leave it, however their changes lie (close together,
-// pages apart, past the end), whether they meet or overlap, in any order;
-// the division put back leaves it as before, and one written again from the
-// journal as the writes left it.
+// the journal's append: kept in memory until the routine's end (the file on
+// the disk as before, read as they leave it), the file ends as the writes
+// one after another in the order asked for leave it, however their changes
+// lie (close together, pages apart, past the end), whether they meet or
+// overlap, in any order; the division put back leaves it as before, and one
+// written again from the journal as the writes left it.
 TEST(SaveJournal, ARoutinesHeldWritesLeaveTheFileAsTheyWereAskedFor) {
   struct Case {
     const char* what;
@@ -1144,6 +1147,14 @@ TEST(SaveJournal, ARoutinesHeldWritesLeaveTheFileAsTheyWereAskedFor) {
                     held.Write();
                     if (end == End::PutBack) return 0;  // the save rolled back, never committed
                     save.Commit();
+                    // Kept for the routine's end: the file on the disk as
+                    // before, and read as the writes leave it.
+                    std::string read;
+                    f.ReadAt(0, after.size() + 100, read);
+                    if (read != after || f.Size() != after.size()) return 4;
+                    std::ifstream in(path, std::ios::binary);
+                    if (std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) != before)
+                      return 5;
                   }
                   if (end == End::WrittenAgain) _exit(0);  // the routine never ends
                   routine.End();
@@ -1235,7 +1246,8 @@ TEST(SaveJournal, ARoutinesDivisionTakesTheBytesItOverwritesAsTheFileHoldsThem) 
                     case Between::AFailedHold: {
                       TSaveJournal save(dir.Path(), "oddělení 2");
                       held(0, std::string(4096, 'f'));
-                      FailFirstWriteOf("A.DB", WriteFailure::Once);
+                      // The next write: the journal's append of the hold.
+                      FailTableWritesAfter(0, WriteFailure::Once);
                       try {
                         held(8192, std::string(100, 'g'));
                       } catch (const EDatabaseError&) {
@@ -1264,10 +1276,11 @@ TEST(SaveJournal, ARoutinesDivisionTakesTheBytesItOverwritesAsTheFileHoldsThem) 
                       break;
                     }
                   }
-                  // The file as the last division finds it.
-                  std::ifstream in(path, std::ios::binary);
-                  std::ofstream(found, std::ios::binary)
-                      << std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+                  // The file as the last division finds it: as the routine's
+                  // writes kept so far leave it.
+                  std::string bytes;
+                  if (!detail::ReadWhole(path, bytes)) return 3;
+                  std::ofstream(found, std::ios::binary) << bytes;
                   {
                     TSaveJournal save(dir.Path(), "oddělení 3");
                     held(0, last);
@@ -1287,4 +1300,159 @@ TEST(SaveJournal, ARoutinesDivisionTakesTheBytesItOverwritesAsTheFileHoldsThem) 
       EXPECT_FALSE(fs::exists(dir.File(kSaveJournalName)));
     }
   }
+}
+
+// A routine keeps its divisions' writes in memory only so far
+// (kKeptWriteBytes): a division that starts with more kept makes them in the
+// file first, so that the file on the disk holds the divisions before it
+// while it runs. Cut short there, the next opening writes those divisions
+// and puts back the one under way; the write between failing (a full disk)
+// stops the routine before that division, and the next opening writes the
+// divisions before it from the journal.
+TEST(SaveJournal, ARoutineKeepingMoreThanItsMemoryWritesTheFilesBetweenDivisions) {
+  // The first division writes as much as the memory keeps, the second a
+  // block after it; each division's bytes are its number.
+  const std::string before(4096, 'x');
+  const size_t sizes[] = {kKeptWriteBytes, 4096};
+  auto after = [&](int divisions) {
+    std::string bytes = before;
+    for (int n = 1; n <= divisions; ++n) bytes.append(sizes[n - 1], char('0' + n));
+    return bytes;
+  };
+  enum class End { Finished, CutInTheSecond, TheWriteBetweenFailing };
+  for (End end : {End::Finished, End::CutInTheSecond, End::TheWriteBetweenFailing}) {
+    SCOPED_TRACE(int(end));
+    rtl::test::TempDir dir;
+    const std::string path = dir.File("A.DB");
+    dir.Write("A.DB", before);
+    rtl::test::TempDir scratch;
+    const std::string found = scratch.File("found");
+    const int status = rtl::test::InChildProcess([&] {
+      TSaveRoutine routine(dir.Path(), "kopie");
+      detail::LockedFile f;
+      OpenMode mode = OpenMode::Exclusive;
+      f.Open(path, "A", mode);
+      for (int n = 1; n <= 2; ++n) {
+        if (n == 2 && end == End::TheWriteBetweenFailing) FailFirstWriteOf("A.DB", WriteFailure::Once);
+        try {
+          TSaveJournal save(dir.Path(), "oddělení " + std::to_string(n));
+          if (n == 2) {
+            // The file on the disk as the second division finds it.
+            std::ifstream in(path, std::ios::binary);
+            std::ofstream(found, std::ios::binary)
+                << std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+          }
+          detail::HeldWrites hold;
+          const std::string bytes(sizes[n - 1], char('0' + n));
+          f.WriteAt(after(n - 1).size(), bytes.data(), bytes.size());
+          hold.Write();
+          if (n == 2 && end == End::CutInTheSecond) _exit(0);
+          save.Commit();
+        } catch (const EDatabaseError&) {
+          if (n != 2 || end != End::TheWriteBetweenFailing) return 2;
+          try {
+            routine.End();
+          } catch (const EDatabaseError&) {
+            return 3;  // the journal stays
+          }
+          return 4;
+        }
+      }
+      routine.End();
+      return 0;
+    });
+    EXPECT_EQ(status, end == End::TheWriteBetweenFailing ? 3 : 0);
+    if (end != End::TheWriteBetweenFailing) {
+      EXPECT_EQ(FirstDifference(scratch.Read("found"), after(1)), std::string::npos);
+    }
+    if (end != End::Finished) {
+      ASSERT_TRUE(fs::exists(dir.File(kSaveJournalName)));
+      const TRecovery r = RecoverUnfinishedSave(dir.Path());
+      EXPECT_EQ(r.result, TRecoveryResult::Replayed);
+      EXPECT_EQ(r.replayed, std::vector<std::string>{"oddělení 1"});
+    }
+    EXPECT_EQ(FirstDifference(dir.Read("A.DB"), after(end == End::Finished ? 2 : 1)), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir.File(kSaveJournalName)));
+  }
+}
+
+// A routine that names its parts, cut at any write while its divisions'
+// writes are kept in memory: division 1 keeps as much as the memory keeps,
+// division 2 starts by making it in the file, a write between divisions 2
+// and 3 makes the routine's checkpoint (division 2's writes made in the
+// file, the parts written again, the journal cut), and the routine's end
+// makes division 3's. After the next opening the file holds the divisions
+// in order up to one, whole, and the parts it tells written are those.
+TEST(SaveJournal, ARoutineWithItsWritesKeptCutAtAnyWriteTellsWrittenThePartsTheFileHolds) {
+  const std::string before(4096, 'x');
+  const size_t sizes[] = {kKeptWriteBytes, 4096, 4096};
+  const std::string between = "mezi";
+  // The file after `divisions` divisions, and after the write between
+  // divisions 2 and 3 (`between`).
+  auto after = [&](int divisions, bool written) {
+    std::string bytes = before;
+    for (int n = 1; n <= divisions; ++n) bytes.append(sizes[n - 1], char('0' + n));
+    if (written) bytes.replace(0, between.size(), between);
+    return bytes;
+  };
+  // The files a cut may leave, in order, and the divisions each holds.
+  const std::pair<std::string, int> states[] = {{after(0, false), 0}, {after(1, false), 1}, {after(2, false), 2},
+                                                {after(2, true), 2},  {after(3, true), 3}};
+  std::vector<TRoutinePart> parts;
+  for (int n = 1; n <= 3; ++n) parts.push_back({"oddělení " + std::to_string(n)});
+  rtl::test::TempDir dir;
+  rtl::test::TempDir scratch;
+  const std::string path = dir.File("A.DB");
+  // The routine, in a child process: the writes it made, at its end.
+  auto run = [&](int64_t failAt) {
+    return rtl::test::InChildProcess([&] {
+      FailTableWritesAfter(failAt, WriteFailure::EndProcess);
+      const int64_t start = WritesMade();
+      {
+        TSaveRoutine routine(dir.Path(), "kopie", parts);
+        detail::LockedFile f;
+        OpenMode mode = OpenMode::Exclusive;
+        f.Open(path, "A", mode);
+        for (int n = 1; n <= 3; ++n) {
+          if (n == 3) f.WriteAt(0, between.data(), between.size());
+          TSaveJournal save(dir.Path(), "oddělení " + std::to_string(n));
+          detail::HeldWrites hold;
+          const std::string bytes(sizes[n - 1], char('0' + n));
+          f.WriteAt(after(n - 1, false).size(), bytes.data(), bytes.size());
+          hold.Write();
+          save.Commit();
+        }
+        routine.End();
+      }
+      std::ofstream(scratch.File("writes")) << WritesMade() - start;
+      return 0;
+    });
+  };
+  dir.Write("A.DB", before);
+  ASSERT_EQ(run(-1), 0);
+  ASSERT_EQ(FirstDifference(dir.Read("A.DB"), states[4].first), std::string::npos);
+  const int64_t writes = std::stoll(scratch.Read("writes"));
+  size_t last = 0;
+  for (int64_t n = 0; n < writes; ++n) {
+    SCOPED_TRACE("cut at write " + std::to_string(n) + " of " + std::to_string(writes));
+    dir.Write("A.DB", before);
+    ASSERT_EQ(run(n), kEndedAtWriteStatus);
+    const TRecovery r = RecoverUnfinishedSave(dir.Path());
+    EXPECT_FALSE(fs::exists(dir.File(kSaveJournalName)));
+    const std::string now = dir.Read("A.DB");
+    size_t state = last;
+    while (state < std::size(states) && now != states[state].first) ++state;
+    ASSERT_LT(state, std::size(states)) << "not the divisions in order, each whole, the write between in its place";
+    last = state;
+    std::vector<TPartState> want;
+    for (int k = 1; k <= 3; ++k) want.push_back(k <= states[state].second ? TPartState::Written : TPartState::Pending);
+    std::vector<TPartState> told;
+    for (const TRoutinePart& p : r.parts) told.push_back(p.state);
+    if (r.result == TRecoveryResult::Nothing) {
+      EXPECT_EQ(state, 0u);
+    } else {
+      EXPECT_EQ(told, want);
+    }
+  }
+  EXPECT_EQ(last, std::size(states) - 1);
 }

@@ -457,11 +457,66 @@ TEST(Ovr98Saves, AUnitSaveWritesItsTablesAtTheCommitWithTheBytesOfDivisionSaves)
   EXPECT_TRUE(FolderBytes(fx.DataDir) == byDivision);
 }
 
-// A routine keeps of each write only the stretches it changes and makes
-// only those: its tables end with the bytes of the same divisions saved
-// one save each, and its journal alone, written again over the tables as
-// they were before it (its writes lost), gives those bytes too.
-TEST(Ovr98Saves, ARoutineWritesTheBytesOfDivisionSavesAndItsJournalAloneWritesThemAgain) {
+namespace {
+
+// Every table of a folder as its reader reads it, by its file's name: each
+// row in the table's order, each of its values as text ("<null>" for none).
+using FolderRows = std::map<std::string, std::vector<std::vector<std::string>>>;
+FolderRows RowsAndValues(const std::string& dir) {
+  FolderRows out;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    const std::string name = e.path().filename().string();
+    if (!e.is_regular_file() || e.path().extension() != ".DB") continue;
+    auto file = db::TableFile::Open(e.path().string(), db::OpenMode::ReadOnly);
+    auto& rows = out[name];
+    db::Record row;
+    for (int64_t i = 0; i < file->RecordCount(); ++i) {
+      file->ReadInto(i, row);
+      auto& values = rows.emplace_back();
+      for (const db::Value& v : row) values.push_back(v.IsNull() ? "<null>" : v.AsText());
+    }
+  }
+  return out;
+}
+
+// Where two folders' rows first differ: the table, the row and the value,
+// with both ("" where they hold the same tables, rows and values).
+std::string FirstRowDifference(const FolderRows& got, const FolderRows& want) {
+  for (const auto& [name, rows] : want) {
+    auto it = got.find(name);
+    if (it == got.end()) return name + " missing";
+    if (it->second.size() != rows.size())
+      return name + ": " + std::to_string(it->second.size()) + " rows, not " + std::to_string(rows.size());
+    for (size_t r = 0; r < rows.size(); ++r)
+      for (size_t v = 0; v < rows[r].size(); ++v)
+        if (v >= it->second[r].size() || it->second[r][v] != rows[r][v])
+          return name + ", row " + std::to_string(r) + ", value " + std::to_string(v) + ": \"" +
+                 (v < it->second[r].size() ? it->second[r][v] : "") + "\", not \"" + rows[r][v] + "\"";
+  }
+  return got.size() == want.size() ? "" : "other tables";
+}
+
+// Each table of the folder opened as a program that writes it opens it,
+// and flushed: its header, blocks and indexes are what its rows give (the
+// engine writes anew whatever it finds otherwise), so nothing is written.
+void ExpectTablesAsTheirRowsGive(const std::string& dir) {
+  for (const auto& e : fs::directory_iterator(dir)) {
+    if (!e.is_regular_file() || e.path().extension() != ".DB") continue;
+    auto file = db::TableFile::Open(e.path().string(), db::OpenMode::Exclusive);
+    const int64_t writes = db::WritesMade();
+    file->Flush();
+    EXPECT_EQ(db::WritesMade(), writes) << e.path().filename();
+  }
+}
+
+}  // namespace
+
+// A routine's tables hold the rows and values of the same divisions saved
+// one save each, every table of the unit compared row by row and value by
+// value through the readers, and are as their rows give them; its journal
+// alone, written again over the tables as they were before it (its writes
+// lost), gives the routine's bytes again.
+TEST(Ovr98Saves, ARoutineWritesTheRowsOfDivisionSavesAndItsJournalAloneWritesItsBytesAgain) {
   Ovr98Fixture fx;
   RegisterCodeListClasses();
   RegisterPlanClasses();
@@ -493,8 +548,8 @@ TEST(Ovr98Saves, ARoutineWritesTheBytesOfDivisionSavesAndItsJournalAloneWritesTh
               return ok ? 0 : 1;
             }),
             0);
-  const auto byDivision = FolderBytes(dir);
-  ASSERT_NE(byDivision, empty);
+  ASSERT_NE(FolderBytes(dir), empty);
+  const FolderRows byDivision = RowsAndValues(dir);
   PutFolderBack(dir, empty);
   ASSERT_EQ(rtl::test::InChildProcess([&] {
               TOvr98 m;
@@ -506,7 +561,12 @@ TEST(Ovr98Saves, ARoutineWritesTheBytesOfDivisionSavesAndItsJournalAloneWritesTh
               return ok ? 0 : 1;
             }),
             0);
-  EXPECT_TRUE(FolderBytes(dir) == byDivision);
+  const FolderRows byRoutine = RowsAndValues(dir);
+  EXPECT_GT(byRoutine.size(), 10u);
+  EXPECT_GT(byRoutine.count("DREVINA.DB") ? byRoutine.at("DREVINA.DB").size() : 0, 100u);
+  EXPECT_EQ(FirstRowDifference(byRoutine, byDivision), "");
+  const auto routineBytes = FolderBytes(dir);
+  ExpectTablesAsTheirRowsGive(dir);
   // The routine ended before its checkpoint, every division committed.
   PutFolderBack(dir, empty);
   ASSERT_EQ(rtl::test::InChildProcess([&] {
@@ -532,7 +592,7 @@ TEST(Ovr98Saves, ARoutineWritesTheBytesOfDivisionSavesAndItsJournalAloneWritesTh
   const db::TRecovery r = db::RecoverUnfinishedSave(dir);
   EXPECT_EQ(r.result, db::TRecoveryResult::Replayed);
   EXPECT_EQ(r.replayed.size(), unit.Divisions.size());
-  EXPECT_TRUE(FolderBytes(dir) == byDivision);
+  EXPECT_TRUE(FolderBytes(dir) == routineBytes);
 }
 
 TEST(Ovr98Saves, ADivisionSaveOpensLooksAtAndTouchesEachFileOnce) {
@@ -640,12 +700,12 @@ struct RoutineCase {
 }  // namespace
 
 // A routine of division saves cut at any write: every write of it (the
-// journal's, the tables', the checkpoint's) fails once, fails with every
-// later write (a full disk) or ends the process. Afterwards, once the next
-// opening has written or put back what the journal holds, each division
-// holds the bytes it had before it or after it, the divisions before it
-// stay, and a cut before a division's commit leaves it as before, one at or
-// after it as after. A division that fails in the process is put back and
+// journal's, and the tables', all of which its checkpoint makes) fails once,
+// fails with every later write (a full disk) or ends the process.
+// Afterwards, once the next opening has written or put back what the
+// journal holds, each division holds the bytes it had before it or after
+// it, the divisions before it stay, and a cut before a division's commit
+// leaves it as before, one after it as after. A division that fails in the process is put back and
 // told, and the routine stops there; a checkpoint that fails is told and its
 // divisions are written at the next opening. Then the routine is cut at its
 // checkpoint with the tables as before it (none of its writes of them on the
@@ -747,11 +807,12 @@ TEST(Ovr98Saves, ARoutineCutAtAnyWriteKeepsEachDivisionWholeOrAbsentAndItsReplay
         EXPECT_TRUE(now == after[d == 0 ? 0 : d - 1]);
       }
     }
-    // Each division was cut after its commit too.
-    if (how == db::WriteFailure::EndProcess) {
-      EXPECT_EQ(whole.size(), divisions);
-    }
+    // A division's own writes end with the append that carries its commit
+    // record: no cut among them leaves it whole.
+    EXPECT_TRUE(whole.empty());
   }
+  // The tables are written at the checkpoint, each changed file at least once.
+  EXPECT_GT(writes - marks[divisions], 3);
 
   // The routine cut at its checkpoint: every division committed, none of
   // the tables' writes on the disk.

@@ -14,10 +14,14 @@
 // ahead of the tables: each division's save keeps the bytes its writes
 // write (and the bytes overwritten by those made before its commit record
 // is on the disk), and ends with a commit record; the one flush of the
-// journal that carries it is the division's commit, after which its writes
-// are made without flushing the tables. The tables reach
-// the disk once, when the routine ends (its checkpoint), and only then is
-// the journal removed. The next program that opens the directory after a
+// journal that carries it is the division's commit. Its writes are then
+// kept in memory, not made in the files (the journal holds them already),
+// and every read of the files in the process reads them as those writes
+// leave them. The memory is bounded (a few megabytes): a division that
+// starts with more kept first makes them in the files, not synced, and the
+// routine's end (its checkpoint) makes the rest. So each byte of the tables
+// is written about once, and they reach the disk once, at the checkpoint;
+// only then is the journal removed. The next program that opens the directory after a
 // routine cut short writes the committed divisions into the tables again
 // from the journal and puts back the one that was not committed: each
 // division is there whole or not at all, and the divisions before it stay.
@@ -170,6 +174,15 @@ class TSaveRoutine {
 // The journal of a routine is checkpointed between divisions once it is
 // this long: what a recovery replays stays bounded.
 inline constexpr uint64_t kCheckpointBytes = uint64_t(256) << 20;
+// The memory a routine keeps its divisions' writes in: when a division
+// starts with more kept, they are made in the files, not synced (the
+// journal holds them until the checkpoint), and the memory serves the
+// divisions after. Each byte of a file is still written about once: the
+// writes that come again to the same place come mostly within a few
+// divisions. Kept small, as each fresh page of memory costs the system a
+// fault (tens of microseconds where the machine is virtual), more than the
+// writes it saves.
+inline constexpr size_t kKeptWriteBytes = size_t(2) << 20;
 
 enum class TRecoveryResult {
   Nothing,     // no journal, or an empty one
