@@ -978,7 +978,8 @@ std::vector<std::string> RowsUnder(const std::string& path, double link, const s
 // was read as well, so each is kept, edited or deleted as the planner left
 // it, and the other of its ID stays as it was; a storey holding a species as
 // living and as dead trees keeps its living row (and its thinning) when the
-// dead one is deleted. Through the unit object's save, the tables read back.
+// dead one is deleted. One stand (with a storey) for each case, all saved
+// at once through the unit object's save; the tables read back.
 TEST(LesniCelek, RowsThatShareAnIdAreEachSavedAsThePlannerLeftThem) {
   enum TChange { Keep, Edit, Delete };
   struct TCase {
@@ -991,54 +992,48 @@ TEST(LesniCelek, RowsThatShareAnIdAreEachSavedAsThePlannerLeftThem) {
       {"the first edited, the second deleted", Edit, Delete},
       {"the first deleted, the second edited", Delete, Edit},
   };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    TStoredUnit stored(1, 1);
-    const Ovr98Fixture& fx = stored.fx;
-    Ovr98Fixture::Rekey(fx.Data("PREKRYV.DB"), {"VAZBA", "ID", "Ktg_Str"});
-    Ovr98Fixture::Rekey(fx.Data("ZvlSt.DB"), {"VAZBA", "ID", "ZVL_STATUT"});
-    Ovr98Fixture::Rekey(fx.Data("NAVRH.DB"), {"Vazba", "N_Druh_vykonu", "ID", "N_Zkratka_Dreviny"});
-    auto row = [&](const char* table, const std::vector<std::pair<const char*, db::Value>>& values) {
-      Ovr98Fixture::InsertByName(fx.Data(table), values);
-    };
-    row("ODDELENI.DB", {{"VAZBA", N(1)}, {"ODD", I(12)}, {"ID", N(11)}});
-    row("DILEC.DB", {{"VAZBA", N(11)}, {"DIL", T("1")}, {"ID", N(21)}});
-    row("POROST.DB", {{"VAZBA", N(21)}, {"POR", T("a")}, {"ID", N(31)}});
-    row("PS.DB", {{"VAZBA", N(31)}, {"PSK", T("1a")}, {"ID", N(41)}, {"PSK_P", N(2.5)}});
-    row("ETAZ.DB", {{"VAZBA", N(41)}, {"ETAZ", T("01")}, {"ID", N(51)}, {"VEK", I(50)}, {"PODIL_ET", I(100)},
-                    {"ETAZ_PP", N(2.5)}});
+  TStoredUnit stored(1, 1);
+  const Ovr98Fixture& fx = stored.fx;
+  Ovr98Fixture::Rekey(fx.Data("PREKRYV.DB"), {"VAZBA", "ID", "Ktg_Str"});
+  Ovr98Fixture::Rekey(fx.Data("ZvlSt.DB"), {"VAZBA", "ID", "ZVL_STATUT"});
+  Ovr98Fixture::Rekey(fx.Data("NAVRH.DB"), {"Vazba", "N_Druh_vykonu", "ID", "N_Zkratka_Dreviny"});
+  auto row = [&](const char* table, const std::vector<std::pair<const char*, db::Value>>& values) {
+    Ovr98Fixture::InsertByName(fx.Data(table), values);
+  };
+  row("ODDELENI.DB", {{"VAZBA", N(1)}, {"ODD", I(12)}, {"ID", N(11)}});
+  row("DILEC.DB", {{"VAZBA", N(11)}, {"DIL", T("1")}, {"ID", N(21)}});
+  // Stand "a", "b", ... of IDs 100, 200, ...; its group, storey and rows of
+  // IDs from there.
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const double base = 100.0 * double(i + 1), stand = base, storey = base + 2;
+    row("POROST.DB", {{"VAZBA", N(21)}, {"POR", T(std::string(1, char('a' + i)))}, {"ID", N(stand)}});
+    row("PS.DB", {{"VAZBA", N(stand)}, {"PSK", T("1a")}, {"ID", N(base + 1)}, {"PSK_P", N(2.5)}});
+    row("ETAZ.DB", {{"VAZBA", N(base + 1)}, {"ETAZ", T("01")}, {"ID", N(storey)}, {"VEK", I(50)},
+                    {"PODIL_ET", I(100)}, {"ETAZ_PP", N(2.5)}});
     // Two of each kind of one ID; in the tables' order "10", "29" and BK first.
-    for (const char* code : {"10", "32a"}) row("PREKRYV.DB", {{"VAZBA", N(31)}, {"ID", N(5)}, {"Ktg_Str", T(code)}});
+    for (const char* code : {"10", "32a"}) row("PREKRYV.DB", {{"VAZBA", N(stand)}, {"ID", N(5)}, {"Ktg_Str", T(code)}});
     for (int code : {29, 5})
-      row("ZvlSt.DB", {{"VAZBA", N(31)}, {"ID", N(7)}, {"ZVL_STATUT", T(std::to_string(code))}, {"IZVL_STAT", I(code)}});
+      row("ZvlSt.DB",
+          {{"VAZBA", N(stand)}, {"ID", N(7)}, {"ZVL_STATUT", T(std::to_string(code))}, {"IZVL_STAT", I(code)}});
     for (const char* species : {"BK", "SM"})
-      row("NAVRH.DB", {{"Vazba", N(51)}, {"N_Druh_vykonu", I(1)}, {"ID", N(81)}, {"N_Zkratka_Dreviny", T(species)},
+      row("NAVRH.DB", {{"Vazba", N(storey)}, {"N_Druh_vykonu", I(1)}, {"ID", N(81)}, {"N_Zkratka_Dreviny", T(species)},
                        {"N_Plocha", N(0.5)}, {"N_Procento", I(50)}, {"N_Nalehavost", T(species[0] == 'B' ? "1" : "2")}});
     // Spruce as living trees with a thinning, and as dead trees.
-    row("DREVINA.DB", {{"VAZBA", N(51)}, {"ID", N(61)}, {"DR_ZKR", T("SM")}, {"ZAST", I(60)}});
-    row("DREVINA.DB", {{"VAZBA", N(51)}, {"ID", N(62)}, {"DR_ZKR", T("SM")}, {"ZAST", I(40)}, {"PROC_SOUS", I(100)}});
-    row("NAVRH.DB", {{"Vazba", N(51)}, {"N_Druh_vykonu", I(11)}, {"ID", N(91)}, {"N_Zkratka_Dreviny", T("SM")},
+    row("DREVINA.DB", {{"VAZBA", N(storey)}, {"ID", N(base + 61)}, {"DR_ZKR", T("SM")}, {"ZAST", I(60)}});
+    row("DREVINA.DB", {{"VAZBA", N(storey)}, {"ID", N(base + 62)}, {"DR_ZKR", T("SM")}, {"ZAST", I(40)},
+                       {"PROC_SOUS", I(100)}});
+    row("NAVRH.DB", {{"Vazba", N(storey)}, {"N_Druh_vykonu", I(11)}, {"ID", N(91)}, {"N_Zkratka_Dreviny", T("SM")},
                      {"N_Objem", I(25)}});
-
-    // What the planner's rows are, each of the two as the case leaves it.
-    std::vector<std::string> categories, statuses, afforestation;
-    auto expect = [&](std::vector<std::string>& rows, TChange change, const std::string& kept,
-                      const std::string& edited) {
-      if (change != Delete) rows.push_back(change == Edit ? edited : kept);
-      std::sort(rows.begin(), rows.end());
-    };
-    expect(categories, c.first, "10|5", "10b|5");
-    expect(categories, c.second, "32a|5", "32b|5");
-    expect(statuses, c.first, "29|7", "28|7");
-    expect(statuses, c.second, "5|7", "6|7");
-    expect(afforestation, c.first, "BK|0.5|1", "BK|0.75|1");
-    expect(afforestation, c.second, "SM|0.5|2", "SM|0.75|2");
-    {
-      TLesniCelek unit;
-      unit.DataSourceKind = 2;
-      TOddeleni* division = unit.LoadAndAddOddeleni(12);
-      ASSERT_NE(division, nullptr);
-      TPorost* stand = division->GetDilecMN()->At(0)->GetPorostMN()->At(0);
+  }
+  {
+    TLesniCelek unit;
+    unit.DataSourceKind = 2;
+    TOddeleni* division = unit.LoadAndAddOddeleni(12);
+    ASSERT_NE(division, nullptr);
+    ASSERT_EQ(division->GetDilecMN()->At(0)->GetPorostMN()->GetPocetPrvku(), int(std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      SCOPED_TRACE(cases[i].name);
+      TPorost* stand = division->GetDilecMN()->At(0)->GetPorostMN()->At(int(i));
       TEtaz* storey = FirstStorey(stand);
       ASSERT_NE(storey, nullptr);
       ASSERT_EQ(stand->GetKategorie1MN()->GetPocetPrvku(), 2);
@@ -1051,53 +1046,71 @@ TEST(LesniCelek, RowsThatShareAnIdAreEachSavedAsThePlannerLeftThem) {
       ASSERT_EQ(k[0]->KATEGORIE, "10");
       ASSERT_EQ(z[0]->ZVL_STATUT, "29");
       ASSERT_EQ(a[0]->GetZAL_DR(), "BK");
-      const TChange changes[] = {c.first, c.second};
+      const TChange changes[] = {cases[i].first, cases[i].second};
       const char* newCategory[] = {"10b", "32b"};
       const char* newStatus[] = {"28", "6"};
-      for (int i : {0, 1}) {
-        if (changes[i] == Edit) {
-          k[i]->SetPropValue("KATEGORIE", newCategory[i]);
-          k[i]->SetBylEditovan(true);
-          z[i]->SetPropValue("ZVL_STATUT", newStatus[i]);
-          z[i]->SetBylEditovan(true);
-          a[i]->ZAL_P = 0.75;
-          a[i]->SetBylEditovan(true);
+      for (int j : {0, 1})
+        if (changes[j] == Edit) {
+          k[j]->SetPropValue("KATEGORIE", newCategory[j]);
+          k[j]->SetBylEditovan(true);
+          z[j]->SetPropValue("ZVL_STATUT", newStatus[j]);
+          z[j]->SetBylEditovan(true);
+          a[j]->ZAL_P = 0.75;
+          a[j]->SetBylEditovan(true);
         }
-      }
-      for (int i : {0, 1}) {
-        if (changes[i] != Delete) continue;
-        stand->DeleteKategorie1(k[i]);
-        stand->DeleteZvlSt(z[i]);
-        storey->DeleteZalesneni(a[i]);
-      }
+      for (int j : {0, 1})
+        if (changes[j] == Delete) {
+          stand->DeleteKategorie1(k[j]);
+          stand->DeleteZvlSt(z[j]);
+          storey->DeleteZalesneni(a[j]);
+        }
       TDrevina* dead = storey->GetDrevinaMN()->At(1);
       ASSERT_EQ(dead->PROC_SOUS, 100);
       storey->DeleteDrevina(dead);
-      ASSERT_TRUE(unit.SaveOddeleni(*division));
-      unit.ReleaseOvr98();
     }
+    ASSERT_TRUE(unit.SaveOddeleni(*division));
+    unit.ReleaseOvr98();
+  }
+  TLesniCelek reader;
+  reader.DataSourceKind = 2;
+  std::unique_ptr<TOddeleni> again(reader.LoadOddeleni(12));
+  ASSERT_NE(again, nullptr);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const TCase& c = cases[i];
+    SCOPED_TRACE(c.name);
+    const double base = 100.0 * double(i + 1), stand = base, storey = base + 2;
+    // The planner's rows: each of the two as the case leaves it.
+    std::vector<std::string> categories, statuses, afforestation;
+    auto expect = [&](std::vector<std::string>& rows, TChange change, const std::string& kept,
+                      const std::string& edited) {
+      if (change != Delete) rows.push_back(change == Edit ? edited : kept);
+      std::sort(rows.begin(), rows.end());
+    };
+    expect(categories, c.first, "10|5", "10b|5");
+    expect(categories, c.second, "32a|5", "32b|5");
+    expect(statuses, c.first, "29|7", "28|7");
+    expect(statuses, c.second, "5|7", "6|7");
+    expect(afforestation, c.first, "BK|0.5|1", "BK|0.75|1");
+    expect(afforestation, c.second, "SM|0.5|2", "SM|0.75|2");
     auto sorted = [](std::vector<std::string> rows) {
       std::sort(rows.begin(), rows.end());
       return rows;
     };
-    EXPECT_EQ(sorted(RowsUnder(fx.Data("PREKRYV.DB"), 31, {"Ktg_Str", "ID"})), categories);
-    EXPECT_EQ(sorted(RowsUnder(fx.Data("ZvlSt.DB"), 31, {"ZVL_STATUT", "ID"})), statuses);
-    EXPECT_EQ(sorted(RowsUnder(fx.Data("NAVRH.DB"), 51, {"N_Zkratka_Dreviny", "N_Plocha", "N_Nalehavost"}, 1)),
+    EXPECT_EQ(sorted(RowsUnder(fx.Data("PREKRYV.DB"), stand, {"Ktg_Str", "ID"})), categories);
+    EXPECT_EQ(sorted(RowsUnder(fx.Data("ZvlSt.DB"), stand, {"ZVL_STATUT", "ID"})), statuses);
+    EXPECT_EQ(sorted(RowsUnder(fx.Data("NAVRH.DB"), storey, {"N_Zkratka_Dreviny", "N_Plocha", "N_Nalehavost"}, 1)),
               afforestation);
-    EXPECT_EQ(RowsUnder(fx.Data("DREVINA.DB"), 51, {"ID", "DR_ZKR", "ZAST"}), std::vector<std::string>{"61|SM|60"});
-    EXPECT_EQ(RowsUnder(fx.Data("NAVRH.DB"), 51, {"ID", "N_Objem"}, 11), std::vector<std::string>{"91|25"});
+    EXPECT_EQ(RowsUnder(fx.Data("DREVINA.DB"), storey, {"DR_ZKR", "ZAST"}), std::vector<std::string>{"SM|60"});
+    EXPECT_EQ(RowsUnder(fx.Data("NAVRH.DB"), storey, {"N_Zkratka_Dreviny", "N_Objem"}, 11),
+              std::vector<std::string>{"SM|25"});
     // Read back, the division holds the planner's elements.
-    TLesniCelek reader;
-    reader.DataSourceKind = 2;
-    std::unique_ptr<TOddeleni> again(reader.LoadOddeleni(12));
-    ASSERT_NE(again, nullptr);
-    TPorost* stand = again->GetDilecMN()->At(0)->GetPorostMN()->At(0);
-    EXPECT_EQ(stand->GetKategorie1MN()->GetPocetPrvku(), int(categories.size()));
-    EXPECT_EQ(FirstStorey(stand)->GetZalesneniMN()->GetPocetPrvku(), int(afforestation.size()));
-    ASSERT_EQ(FirstStorey(stand)->GetDrevinaMN()->GetPocetPrvku(), 1);
-    EXPECT_EQ(FirstStorey(stand)->GetDrevinaMN()->At(0)->DR_TV, 25);
-    reader.ReleaseOvr98();
+    TPorost* read = again->GetDilecMN()->At(0)->GetPorostMN()->At(int(i));
+    EXPECT_EQ(read->GetKategorie1MN()->GetPocetPrvku(), int(categories.size()));
+    EXPECT_EQ(FirstStorey(read)->GetZalesneniMN()->GetPocetPrvku(), int(afforestation.size()));
+    ASSERT_EQ(FirstStorey(read)->GetDrevinaMN()->GetPocetPrvku(), 1);
+    EXPECT_EQ(FirstStorey(read)->GetDrevinaMN()->At(0)->DR_TV, 25);
   }
+  reader.ReleaseOvr98();
 }
 
 // Every file of a folder, by name, with its bytes.

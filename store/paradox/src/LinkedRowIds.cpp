@@ -96,6 +96,7 @@ struct TTableIds {
   uint64_t serial = 0, changes = 0;
   uint64_t used = 0;  // when it was last asked for
   int idField = -1, linkField = -1;
+  bool numberIds = false;        // the ID column is a Number column
   std::vector<TKey> ids, links;  // of each row, by position
   size_t linksNotFinite = 0;     // rows whose VAZBA is no finite number
 
@@ -153,6 +154,9 @@ struct TCache {
   // files walked stood as `verdictsFor`.
   TFileState verdictsFor;
   std::unordered_map<std::string, std::string> verdicts;
+  // Where the last walk's ranges ended in each table file (by serial): the
+  // next division's mostly begin there, as they follow in the table.
+  std::unordered_map<uint64_t, int64_t> ends;
 };
 constexpr size_t kTablesKept = 12;
 
@@ -164,6 +168,7 @@ TCache& Cache() {
 void ReadIds(const db::TableFile& file, TTableIds& out) {
   out.idField = file.FindField("ID");
   out.linkField = file.FindField("VAZBA");
+  out.numberIds = out.idField >= 0 && file.Fields()[size_t(out.idField)].type == db::FieldType::Number;
   const int64_t rows = file.RecordCount();
   out.ids.resize(size_t(rows));
   out.links.resize(size_t(rows));
@@ -287,6 +292,29 @@ int64_t MetTwice(TWalked& w) {
   return -1;
 }
 
+// The ID of the row at `pos` as its column gives it: a Number column's is the
+// number its key keeps (a blank none), and the row is not read again.
+db::Value IdValue(const TTableIds& t, const db::TableFile& file, size_t pos) {
+  if (t.numberIds) {
+    const TKey key = t.ids[pos];
+    if (key == kBlank) return {};
+    double number = 0;
+    std::memcpy(&number, &key, sizeof number);
+    return db::Value::Float(number);
+  }
+  return t.idField >= 0 ? file.Get(int64_t(pos), t.idField) : db::Value();
+}
+
+// Link values in the order the tables sort them (numbers as CompareNumbers
+// orders them, then texts): walked so, the ranges of one table follow each
+// other and each is found a few rows from where the last ended.
+bool InLinkOrder(const db::Value& a, const db::Value& b) {
+  const bool numberA = a.IsNumber(), numberB = b.IsNumber();
+  if (numberA != numberB) return numberA;
+  if (numberA) return db::CompareNumbers(a.AsFloat(), b.AsFloat()) < 0;
+  return a.AsText() < b.AsText();
+}
+
 // The division's rows level by level, through the tables' own links: each
 // row met once and its ID its own (a finite number), until a row breaks it.
 std::string Walk(const TLinkedTables& tables, const std::array<const TTableIds*, 6>& ids, const TLeafTables& leaves,
@@ -311,6 +339,9 @@ std::string Walk(const TLinkedTables& tables, const std::array<const TTableIds*,
     std::vector<TWalked> walked;
     if (level < ids.size()) walked.emplace_back(tables[level], ids[level]);
     for (db::TTable* leaf : leaves[level - 1]) walked.emplace_back(leaf, nullptr);
+    std::unordered_map<uint64_t, int64_t>& ends = Cache().ends;
+    for (TWalked& w : walked)
+      if (auto end = ends.find(w.table->File()->Serial()); end != ends.end()) w.near = end->second;
     children.clear();
     for (const db::Value& parent : parents) {
       link[0] = parent;
@@ -328,7 +359,7 @@ std::string Walk(const TLinkedTables& tables, const std::array<const TTableIds*,
             return NotFiniteRefusal(kLinkedTableNames[level], RowRef(int64_t(pos), id, w.ids->links[pos]), "ID",
                                     division);
           if (w.ids->RowsOf(id) > 1) return Refusal(level, id, division);
-          children.push_back(w.ids->idField >= 0 ? file.Get(int64_t(pos), w.ids->idField) : db::Value());
+          children.push_back(IdValue(*w.ids, file, pos));
         }
       }
     }
@@ -343,6 +374,8 @@ std::string Walk(const TLinkedTables& tables, const std::array<const TTableIds*,
                ", který patří pod více řádků tabulky " + kLinkedTableNames[level - 1] + " (oddělení " + division +
                "); data nelze převzít.";
       }
+    for (const TWalked& w : walked) ends[w.table->File()->Serial()] = w.near;
+    std::sort(children.begin(), children.end(), InLinkOrder);
     parents.swap(children);
   }
   return {};
@@ -382,6 +415,7 @@ std::string RepeatedIdRefusal(const TLinkedTables& tables, const TLeafTables& le
     cache.verdicts.clear();
     cache.verdictsFor = state;
   }
+  if (cache.ends.size() > 4 * kTablesKept) cache.ends.clear();  // of files long closed
   const std::string asked = std::to_string(divisionId) + '\x01' + std::to_string(divisionLink) + '\x01' + division;
   auto known = cache.verdicts.find(asked);
   if (known != cache.verdicts.end()) return known->second;
