@@ -712,6 +712,45 @@ TEST(SampleData, TheGeneratorWritesTheSameTablesForASeedAndTheModuleWalksThem) {
   EXPECT_GT(species, groups);
 }
 
+// Asked for every species, the generator puts each species of the code list
+// on some species row of the unit it writes, and no storey holds a species twice.
+TEST(SampleData, TheGeneratorAskedForEverySpeciesWritesEachOfTheCodeList) {
+  TSampleHome home;
+  unitgen::TGeneratorRequest r;
+  r.StandGroups = 50;
+  r.DataHome = SX_SAMPLE_DATA_DIR;
+  r.Target = home.Home + "LHP/G1";
+  r.AllSpecies = true;
+  unitgen::WriteGeneratedUnit(r);
+  std::set<std::string> codeList;
+  {
+    db::TTable t;
+    t.SetTableName(SX_SAMPLE_DATA_DIR "/ciselnik/CIS_DREV.DB");
+    t.Open();
+    for (t.First(); !t.Eof(); t.Next()) codeList.insert(rtl::Trim(t.FieldByName("CKOD").AsString()));
+  }
+  ASSERT_GT(codeList.size(), 100u);
+
+  home.SetData(r.Target);
+  TOvr98 module;
+  module.FormCreate();
+  std::set<std::string> written;
+  std::function<void(TElement&)> walk = [&](TElement& e) {
+    if (auto* storey = dynamic_cast<TEtaz*>(&e)) {
+      std::set<std::string> ofStorey;
+      for (TElement* x : storey->GetDrevinaMN()->Prvky()) {
+        const std::string code = rtl::Trim(static_cast<TDrevina*>(x)->DR_ZKR);
+        EXPECT_TRUE(ofStorey.insert(code).second) << code << " twice in a storey";
+        written.insert(code);
+      }
+    }
+    for (TLesniMnozina* set : store::test::TreeChildSets(e))
+      for (TElement* child : set->Prvky()) walk(*child);
+  };
+  for (auto& d : SampleDivisions(module)) walk(*d);
+  EXPECT_EQ(written, codeList);
+}
+
 TEST(SampleData, RunPreparesTheHomeFolderForTheSampleOrAGivenDirectory) {
   rtl::test::TempDir dir;
   const std::string build = dir.Path() + "build";

@@ -41,6 +41,23 @@ std::string SpeciesOfTheSets(const std::string& code) {
   return kStandInSpecies;
 }
 
+// The species a species row gets: one of the management sets' species, or,
+// given a list, the list's species in turn (rows of a storey follow one
+// another, so a storey holds no species twice while the list is longer than
+// its rows).
+class TSpeciesRows {
+ public:
+  explicit TSpeciesRows(const std::vector<std::string>& all) : all_(all) {}
+  std::string Next(const std::string& drawn) {
+    if (all_.empty()) return SpeciesOfTheSets(drawn);
+    return all_[next_++ % all_.size()];
+  }
+
+ private:
+  const std::vector<std::string>& all_;
+  size_t next_ = 0;
+};
+
 std::string TwoDigits(int32_t v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 
 // The stand's storeys get ages of distinct age classes (so that every storey
@@ -68,9 +85,9 @@ void NameStoreys(TPorost& stand) {
 // Stocks from the table stock (computed from the diameter and height as the
 // import of the exchange files computes it), the share, the stocking and the
 // area; the fellings and thinnings from the stocks.
-void Stocks(TEtaz& e) {
+void Stocks(TEtaz& e, TSpeciesRows& species) {
   for (TDrevina* d : ElementsOf<TDrevina>(e.GetDrevinaMN())) {
-    d->SetDR_ZKR(SpeciesOfTheSets(rtl::Trim(d->DR_ZKR)));
+    d->SetDR_ZKR(species.Next(rtl::Trim(d->DR_ZKR)));
     d->TLOUSTKA = std::max(d->VYSKA, 6);
     d->VYSKA = d->TLOUSTKA;
     d->BON_A = 26;
@@ -104,7 +121,7 @@ void FellingOfEverySpecies(TEtaz& e, TPorostniSkupina& g) {
     d->DR_TO = whole ? d->DR_ZAS_CEL : static_cast<int32_t>(std::lround(d->DR_ZAS_HA * e.TO_P));
 }
 
-void Storey(TEtaz& e, TPorostniSkupina& g, int storeys, size_t n, int32_t hs) {
+void Storey(TEtaz& e, TPorostniSkupina& g, int storeys, size_t n, int32_t hs, TSpeciesRows& species) {
   e.HS = hs;
   e.OBMYTI = 110;
   e.OBN_DOBA = 30;
@@ -121,7 +138,7 @@ void Storey(TEtaz& e, TPorostniSkupina& g, int storeys, size_t n, int32_t hs) {
     e.TO_P = std::min(e.TO_P, std::floor(e.ETAZ_PS * 100) / 100);
     e.TO_NAL = "2";
   }
-  Stocks(e);
+  Stocks(e, species);
   FellingOfEverySpecies(e, g);
   // A minimum share of improving species only where one is due.
   e.MZD = e.VEK > 80 || e.TO_P > 0.004 ? 0 : -1;
@@ -181,7 +198,8 @@ void Land(E& e, const char* kind, size_t n) {
 
 const std::vector<TForestType>& ForestTypes() { return kForestTypes; }
 
-void MakeConsistent(TGeneratedUnit& unit) {
+void MakeConsistent(TGeneratedUnit& unit, const std::vector<std::string>& species) {
+  TSpeciesRows speciesRows(species);
   unit.Header->LHP_OD = kPlanFrom;
   unit.Header->LHP_DO = kPlanTo;
   size_t n = 0;
@@ -220,7 +238,7 @@ void MakeConsistent(TGeneratedUnit& unit) {
           g->SLT = g->LT.substr(0, 2);
           g->PLT = g->LT;
           const std::vector<TEtaz*> storeys = ElementsOf<TEtaz>(g->GetEtazMN());
-          for (TEtaz* e : storeys) Storey(*e, *g, static_cast<int>(storeys.size()), n, type.HS);
+          for (TEtaz* e : storeys) Storey(*e, *g, static_cast<int>(storeys.size()), n, type.HS, speciesRows);
           g->ComputeETAZ_PP();
           // Named by its storeys, the higher class first (the 1998 tables
           // give a group's storeys back in the order of their codes).

@@ -2,10 +2,12 @@
 // Brings a generated unit (GenerateUnit) in line with the sample data's code
 // lists and management sets and with itself, so that a check run over it
 // reports little: the plan's validity dates, codes drawn from the sample
-// lists, only species the management sets' rules take, table stocks computed
-// from the species rows as the import computes them, stocks and stocking
-// derived from them, storey and group names from the ages.
+// lists, only species the management sets' rules take (or, asked, every
+// species of the code list), table stocks computed from the species rows as
+// the import computes them, stocks and stocking derived from them, storey
+// and group names from the ages.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "forest/ForestElement.h"
@@ -32,6 +34,8 @@ struct TForestType {
 };
 const std::vector<TForestType>& ForestTypes();
 
-void MakeConsistent(TGeneratedUnit& unit);
+// `species`, when not empty, replaces the management sets' species on the
+// species rows: its species are given in turn, row after row.
+void MakeConsistent(TGeneratedUnit& unit, const std::vector<std::string>& species = {});
 
 }  // namespace unitgen

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "ConsistentUnit.h"
 #include "GisTables.h"
@@ -15,6 +17,7 @@
 #include "framework/Utilities.h"
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
+#include "rtl/Text.h"
 #include "store/Ovr98.h"
 #include "store/Ovr98Division.h"
 #include "store/Ovr98RowIO.h"
@@ -58,6 +61,20 @@ class TGeneratorHome {
   fs::path path_;
 };
 
+// The species codes of the code list, in its order.
+std::vector<std::string> CodeListSpecies(const fs::path& codeLists) {
+  const auto table = db::TableFile::Open((codeLists / "CIS_DREV.DB").string(), db::OpenMode::ReadOnly);
+  const int field = table->FindField("CKOD");
+  if (field < 0) throw std::runtime_error(table->Path() + ": no column CKOD");
+  std::vector<std::string> species;
+  for (int64_t row = 0; row < table->RecordCount(); ++row) {
+    std::string code = rtl::Trim(table->Get(row, field).AsText());
+    if (!code.empty()) species.push_back(std::move(code));
+  }
+  if (species.empty()) throw std::runtime_error(table->Path() + ": no species");
+  return species;
+}
+
 }  // namespace
 
 int WriteGeneratedUnit(const TGeneratorRequest& request) {
@@ -88,7 +105,7 @@ int WriteGeneratedUnit(const TGeneratorRequest& request) {
   // itself: a unit a planner could have, which the programs read without
   // complaint.
   TGeneratedUnit unit = GenerateUnit(request.Seed, request.StandGroups);
-  MakeConsistent(unit);
+  MakeConsistent(unit, request.AllSpecies ? CodeListSpecies(codeLists) : std::vector<std::string>{});
   CreateDataTables98(target.string());
   {
     TOvr98 module;

@@ -19,6 +19,10 @@ struct TGeneratorRequest {
   std::string Target;
   // Also the exchange files of the 1999 standard, into Target/ISKVR.
   bool Exchange = false;
+  // Every species of the code list (CIS_DREV.DB of DataHome/ciselnik, in its
+  // order) on the species rows in turn, in place of the management sets'
+  // species: a unit whose lists of species hold them all.
+  bool AllSpecies = false;
 };
 
 // Returns the number of divisions written; std::runtime_error on failure.

@@ -1,6 +1,6 @@
-// sx_unitgen [--groups N] [--seed S] [--data HOME] [--exchange] TARGET: writes a
-// generated forest unit as a data directory of the 1998 layout, and asked, its
-// exchange files. The same seed gives the same tables byte for byte.
+// sx_unitgen [--groups N] [--seed S] [--data HOME] [--exchange] [--all-species]
+// TARGET: writes a generated forest unit as a data directory of the 1998
+// layout, and asked, its exchange files. The same seed gives the same tables byte for byte.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -11,11 +11,13 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: sx_unitgen [--groups N] [--seed S] [--data HOME] [--exchange] TARGET\n"
+               "usage: sx_unitgen [--groups N] [--seed S] [--data HOME] [--exchange] [--all-species] TARGET\n"
                "  --groups N  stand groups of the unit (10000)\n"
                "  --seed S    seed of the generator (1)\n"
                "  --data HOME folder with ciselnik/, LHP/PHS/ and silvarex.ini (%s)\n"
-               "  --exchange  also the exchange files of the 1999 standard, in TARGET/ISKVR\n",
+               "  --exchange  also the exchange files of the 1999 standard, in TARGET/ISKVR\n"
+               "  --all-species every species of the code list on the species rows in turn,\n"
+               "              in place of the species of the management sets\n",
                SX_DEFAULT_DATA_HOME);
   return 2;
 }
@@ -36,6 +38,8 @@ int main(int argc, char** argv) {
     long n = 0;
     if (a == "--exchange") {
       request.Exchange = true;
+    } else if (a == "--all-species") {
+      request.AllSpecies = true;
     } else if ((a == "--groups" || a == "--seed" || a == "--data") && i + 1 < argc) {
       const char* v = argv[++i];
       if (a == "--data") {

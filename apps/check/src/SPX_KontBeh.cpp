@@ -18,6 +18,7 @@
 #include "probava/TabulkaChyb.h"
 #include "rtl/Application.h"
 #include "rtl/Numbers.h"
+#include "store/LinkedRowIds.h"
 #include "store/Ovr98.h"
 #include "store/Ovr98CodeLists.h"
 #include "store/Ovr98Division.h"
@@ -159,6 +160,12 @@ void TSPX_Kont::Beh() {
   stav.PrvniHledaniP0135 = true;
   while (!ovr.TB_ODD.Eof() && !stav.PrerusitKontroly) {
     prubehOddeleni("Nact xx " + odd.AsString());
+    // A division whose rows share an ID is not read (its refusal told with
+    // the run's): the error table says it was not checked.
+    if (const std::string odmitnuti = RepeatedIdRefusal(ovr); !odmitnuti.empty()) {
+      ZapisRadekChyby(Tb_Chyb, odd.AsString(), 999, "Oddělení nebylo zkontrolováno. " + odmitnuti);
+      Tb_Chyb.FlushBuffers();
+    }
     TOddeleni* division = nullptr;
     NactiOddeleni_DB98(division, ovr, true);
     stav.ZpracujZpravy();

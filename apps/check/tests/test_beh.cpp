@@ -17,6 +17,7 @@
 #include "ProbavaTestSupport.h"
 #include "db/TableFile.h"
 #include "forest/PlanHierarchy.h"
+#include "print/Report.h"
 #include "probava/KontrolaOddeleni.h"
 #include "probava/LuvenaTabulky.h"
 #include "probava/Pravidla.h"
@@ -186,6 +187,8 @@ TEST(Beh, TheBreakFinishesTheDivisionSkipsCheck116AndRestoresTheButtons) {
 // A received division among the unit's: 40 stand groups of one ID over 40
 // storeys of one ID (followed link by link, 1,600 storeys). The run refuses
 // it, told once, and checks every other division; no check sees its rows.
+// The error table, and its printed list, hold one row of the division
+// (check 999, a broken hierarchy) saying that it was not checked and why.
 TEST(Beh, ADivisionWhoseRowsShareAnIdIsRefusedAndTheRunChecksTheOthers) {
   TProbava p(3);
   p.Uvolni();
@@ -208,7 +211,20 @@ TEST(Beh, ADivisionWhoseRowsShareAnIdIsRefusedAndTheRunChecksTheOthers) {
                        "Tabulka PS.DB obsahuje více řádků se stejným ID 900004 (oddělení 50); data nelze převzít."}));
   EXPECT_EQ(walked, p.data.Divisions);
   EXPECT_EQ(p.kont->Edit1->Text(), "Kontroly provedeny");
-  for (const std::string& row : p.Chyby()) EXPECT_NE(row.rfind("50|", 0), 0u) << row;
+  const std::string note = "Oddělení nebylo zkontrolováno. Tabulka PS.DB obsahuje více řádků se stejným ID 900004 "
+                           "(oddělení 50); data nelze převzít.";
+  std::vector<std::string> ofDivision;
+  for (const std::string& row : p.Chyby())
+    if (row.rfind("50|", 0) == 0) ofDivision.push_back(row);
+  EXPECT_EQ(ofDivision, std::vector<std::string>{"50|||||999|" + note});
+  TQRPreviewRecorder recorder;
+  p.kont->ButSestClick();
+  ASSERT_EQ(recorder.Previews.size(), 1u);
+  std::vector<std::vector<std::string>> printed;
+  for (const TQRPage& page : recorder.Previews[0])
+    for (const TQRPrintedBand* row : page.BandsOf(rbDetail))
+      if (row->Text("DBT_ODD") == "50") printed.push_back(row->Texts());
+  EXPECT_EQ(printed, (std::vector<std::vector<std::string>>{{"50", "", "", "", "", "999", note}}));
 }
 
 TEST(Beh, ARuleThatFailsEndsTheRunThroughTheApplicationAndTheButtonsComeBack) {

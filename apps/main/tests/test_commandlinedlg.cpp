@@ -252,6 +252,7 @@ TEST_F(Workbench, ClosingAModifiedTextNeverLosesIt) {
   other->SyntaxEdit->SetModified(true);
   rtl::test::Responder().Expect(rtl::mrNo, "Text scriptu byl modifikován");
   EXPECT_TRUE(CloseWindow(other));
+  EXPECT_EQ(rtl::test::Responder().Requests.back().Caption, "Potvrzení");
 }
 
 TEST_F(Workbench, LoadsOnlyScriptFilesAndNamesOnlyWhatItLoaded) {

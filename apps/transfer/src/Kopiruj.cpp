@@ -359,12 +359,28 @@ void NahrajRadekDoCile(TOvr98& Source, TOvr98& Target, db::TDataSet& Row, int& R
   TellRefused("Skupina  " + oddText + dilText + porText + pskText + " není v načítané databázi.");
 }
 
-// The part a list row names, as the user reads it: "12 a 1 1a".
-std::string RowDesignation(db::TDataSet& Row) {
+// The words a list row's copy is saved under: "kopie 12 a 1 1a".
+std::string RowCopyWords(db::TDataSet& Row) {
   std::string out;
   for (const char* column : {"ODD", "DIL", "POR", "PSK"})
     if (db::TField* f = Row.FindField(column)) out += (out.empty() ? "" : " ") + f->AsString();
-  return out;
+  return "kopie " + out;
+}
+
+// The words a division's copy of all data is saved under.
+std::string DivisionCopyWords(const std::string& odd) { return "kopie oddělení " + odd; }
+
+// Why the source division a list row names is refused (its rows share an
+// ID): "" when it is not, or the row names none. The copy follows the
+// source's links, so a refused division is refused before its save starts.
+std::string RowRefusal(TOvr98& Source, db::TDataSet& Row) {
+  db::TField* odd = Row.FindField("ODD");
+  return odd && Source.FindOdd->FindNumber(odd->AsFloat()) ? RepeatedIdRefusal(Source) : std::string();
+}
+
+// A part of a routine's copy, refused when its division is.
+db::TRoutinePart PlannedPart(const std::string& words, const std::string& refusal) {
+  return {words, refusal.empty() ? db::TPartState::Pending : db::TPartState::Refused};
 }
 
 }  // namespace
@@ -392,16 +408,14 @@ bool WithMissingColumnsRepaired(const std::function<bool()>& copy) {
 // Each row of the list is copied all or nothing: a copy cut short leaves the
 // target as before that row (the rows before it stay).
 void NahrajRadek(TOvr98& Source, TOvr98& Target, db::TDataSet& Row, int& Result, bool Ask) {
-  // The copy follows the source's links: a division whose rows share an ID
-  // is refused before its save starts.
-  if (db::TField* odd = Row.FindField("ODD");
-      odd && Source.FindOdd->FindNumber(odd->AsFloat()) && !DivisionRowsHaveOwnIds(Source)) {
+  if (const std::string refusal = RowRefusal(Source, Row); !refusal.empty()) {
+    TellRefused(refusal);
     Result = 6;
     return;
   }
   WithMissingColumnsRepaired([&] {
     Result = 0;
-    return Target.SaveAllOrNothing("kopie " + RowDesignation(Row), [&] {
+    return Target.SaveAllOrNothing(RowCopyWords(Row), [&] {
       NahrajRadekDoCile(Source, Target, Row, Result, Ask);
       return true;
     });
@@ -415,9 +429,16 @@ void KopirujVse(TOvr98& Source, TOvr98& Target, const std::function<void(const s
   // What the copies refuse is told in one message once the last division
   // is copied (or the copy stops), naming the divisions.
   TRefusedRows refused;
+  // The divisions the copy means to write, in the source's order, those
+  // refused marked: a copy cut short is told division by division.
+  std::vector<db::TRoutinePart> parts;
+  ForEachRow(Source.TB_ODD, [&] {
+    const std::string odd = Source.TB_ODD.FieldByName("ODD").AsString();
+    parts.push_back(PlannedPart(DivisionCopyWords(odd), RepeatedIdRefusal(Source)));
+  });
   // One routine: each division is saved once its commit reaches the
   // routine's journal, and the tables reach the disk once, at the end.
-  TRoutineSave routine(Target.DataDirectory(), "kopie všech dat");
+  TRoutineSave routine(Target.DataDirectory(), "kopie všech dat", parts);
   if (!routine.Started()) return;
   ForEachRow(Source.TB_ODD, [&] {
     if (!ok) return;
@@ -427,11 +448,18 @@ void KopirujVse(TOvr98& Source, TOvr98& Target, const std::function<void(const s
     const std::string odd = Source.TB_ODD.FieldByName("ODD").AsString();
     if (kopiruji) kopiruji(odd);
     ok = WithMissingColumnsRepaired([&] {
-      return Target.SaveAllOrNothing("kopie oddělení " + odd, [&] {
+      return Target.SaveAllOrNothing(DivisionCopyWords(odd), [&] {
         KopirujOddeleni(Source, Target, false);
         return true;
       });
     });
   });
   routine.End();
+}
+
+std::vector<db::TRoutinePart> CastiSeznamu(TOvr98& Source, db::TDataSet& List) {
+  std::vector<db::TRoutinePart> parts;
+  for (List.First(); !List.Eof(); List.Next())
+    parts.push_back(PlannedPart(RowCopyWords(List), RowRefusal(Source, List)));
+  return parts;
 }

@@ -208,7 +208,7 @@ void TFVyber::ButCelTabClick() {
   int result = 0;
   // The rows are one routine, each row saved all or nothing in its journal;
   // the tables reach the disk once, at its end.
-  TRoutineSave routine(Cil->DataDirectory(), "kopie tabulky");
+  TRoutineSave routine(Cil->DataDirectory(), "kopie tabulky", CastiSeznamu(*Zdroj, Query1));
   if (!routine.Started()) return;
   // The rows the source lacks and what the copies refuse, told once after the last.
   TRefusedRows refused;

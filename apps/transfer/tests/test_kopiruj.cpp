@@ -260,6 +260,70 @@ TEST_F(OrdimarTest, ADivisionWhoseRowsShareAnIdIsRefusedAndTheOthersAreCopied) {
   EXPECT_EQ(KopFolderBytes(fx.DataDir), before);
 }
 
+// "Všechna data" ended with its process at a division, the source's third
+// division refused (its rows share an ID): the next opening of the target
+// tells, division by division, which copies are whole in its tables, which
+// were refused and which are missing, to be made again; the target holds
+// the whole ones. Cut at the first write of the fifth division's copy, and
+// at the first of the first (nothing copied yet).
+TEST_F(OrdimarTest, ACopyOfAllDataCutShortIsToldDivisionByDivisionAtTheNextOpening) {
+  struct Case {
+    const char* cutAt;  // the division whose copy's first write ends the process
+    std::vector<std::string> whole;
+    std::string told;
+  };
+  const std::string opening = "Poslední uložení kopie všech dat nebylo dokončeno.";
+  const std::string refused = " Odmítnuta byla uložení: kopie oddělení 3.";
+  const Case cases[] = {
+      {"5", {"1", "2", "4"},
+       opening + " V tabulkách jsou celá uložení: kopie oddělení 1 až kopie oddělení 2, kopie oddělení 4." + refused +
+           " Chybí uložení, která je třeba provést znovu: kopie oddělení 5 až kopie oddělení 6. Zapsány byly soubory: "},
+      {"1", {},
+       opening + refused +
+           " Chybí uložení, která je třeba provést znovu: kopie oddělení 1 až kopie oddělení 2, kopie oddělení 4 až "
+           "kopie oddělení 6."},
+  };
+  for (int odd : {1, 2}) AddFullDivision(SrcDir, odd, 100 * odd);
+  Ovr98Fixture::AddSharedIdDivision(SrcDir, 3, 40, 900);
+  for (int odd : {4, 5, 6}) AddFullDivision(SrcDir, odd, 100 * odd);
+  const auto pristine = KopFolderBytes(fx.DataDir);
+  auto& r = rtl::test::Responder();
+  db::SetUnfinishedSaveReporter(ReportUnfinishedSave);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cutAt);
+    for (auto& e : std::filesystem::directory_iterator(fx.DataDir))
+      if (!pristine.count(e.path().filename().string())) std::filesystem::remove(e.path());
+    for (const auto& [name, b] : pristine)
+      std::ofstream(fx.Data(name), std::ios::binary | std::ios::trunc).write(b.data(), std::streamsize(b.size()));
+    Open();
+    ASSERT_EQ(rtl::test::InChildProcess([&] {
+                KopirujVse(*Src, *Dst, [&](const std::string& odd) {
+                  if (odd == c.cutAt) db::FailTableWritesAfter(0, db::WriteFailure::EndProcess);
+                });
+                return 0;
+              }),
+              db::kEndedAtWriteStatus);
+    Src.reset();
+    Dst.reset();
+    // The next start opens the target.
+    r.Clear();
+    r.Expect(rtl::mrOk, opening);
+    Open();
+    EXPECT_TRUE(r.AllAnswered());
+    ASSERT_EQ(r.Shown.size(), 1u);
+    EXPECT_EQ(r.Shown[0].substr(0, c.told.size()), c.told);
+    EXPECT_EQ(r.Shown[0].size() > c.told.size(), !c.whole.empty()) << r.Shown[0];
+    EXPECT_FALSE(std::filesystem::exists(fx.Data(db::kSaveJournalName)));
+    Src.reset();
+    Dst.reset();
+    std::vector<std::string> divisions;
+    for (auto& row : Rows(fx.Data("ODDELENI.DB"))) divisions.push_back(row.at("ODD"));
+    EXPECT_EQ(divisions, c.whole);
+    EXPECT_EQ(Rows(fx.Data("DREVINA.DB")).size(), c.whole.size());
+  }
+  db::SetUnfinishedSaveReporter(nullptr);
+}
+
 TEST_F(OrdimarTest, ReplacingAStandGroupDeletesItsRowsBeforeTheCopy) {
   AddFullDivision(SrcDir, 7, 100);
   AddFullDivision(fx.DataDir, 7, 500);

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "OrdimarTestSupport.h"
+#include "db/SaveJournal.h"
+#include "db/TableFile.h"
 #include "rtl/Files.h"
 #include "ordimar/Vyber.h"
+#include "store/SaveAllOrNothing.h"
 #include "store/StoreDialogs.h"
 #include "ui/DBGrids.h"
 #include "print/Bitmap.h"
@@ -202,6 +205,48 @@ TEST_F(VyberTest, ChosenListOfDivisionsIsLoadedWholeEvenWithASecondPointInItsNam
   for (auto& row : Rows(fx.Data("ODDELENI.DB"))) divisions.push_back(row.at("ODD"));
   EXPECT_EQ(divisions, (std::vector<std::string>{"7", "9"}));
   EXPECT_EQ(Rows(fx.Data("DREVINA.DB")).size(), 2u);
+}
+
+// The copy of a chosen list ended with its process at a row, the row before
+// it naming a division refused (its rows share an ID): the next opening of
+// the target tells, row by row, which copies are whole in its tables, which
+// were refused and which are missing, to be made again.
+TEST_F(VyberTest, AListCopyCutShortIsToldRowByRowAtTheNextOpening) {
+  AddFullDivision(SrcDir, 7, 100);
+  Ovr98Fixture::AddSharedIdDivision(SrcDir, 8, 40, 900);
+  AddFullDivision(SrcDir, 9, 300);
+  AddFullDivision(SrcDir, 10, 400);
+  Ovr98Fixture::Create(fx.Home + "SEZNAM.DB", {store::test::F("ODD", db::FieldType::Short)}, 0,
+                       {{I(7)}, {I(8)}, {I(9)}, {I(10)}});
+  VyberChosenFile chooser;
+  chooser.file = fx.Home + "SEZNAM.DB";
+  SetStoreDialogs(&chooser);
+  Show();
+  window->Button1Click();
+  SetStoreDialogs(nullptr);
+  // The copy of row 9 ends the process at its next write.
+  ASSERT_EQ(rtl::test::InChildProcess([&] {
+              window->Cil->TB_ODD.AfterPost = [](db::TDataSet& t) {
+                if (t.FieldByName("ODD").AsString() == "9") db::FailTableWritesAfter(0, db::WriteFailure::EndProcess);
+              };
+              window->ButCelTabClick();
+              return 0;
+            }),
+            db::kEndedAtWriteStatus);
+  delete window;
+  window = nullptr;
+  auto& r = rtl::test::Responder();
+  db::SetUnfinishedSaveReporter(ReportUnfinishedSave);
+  const std::string told =
+      "Poslední uložení kopie tabulky nebylo dokončeno. V tabulkách jsou celá uložení: kopie 7. Odmítnuta byla "
+      "uložení: kopie 8. Chybí uložení, která je třeba provést znovu: kopie 9 až kopie 10. Zapsány byly soubory: ";
+  r.Expect(rtl::mrOk, told);
+  Open();
+  db::SetUnfinishedSaveReporter(nullptr);
+  EXPECT_TRUE(r.AllAnswered());
+  std::vector<std::string> divisions;
+  for (auto& row : Rows(fx.Data("ODDELENI.DB"))) divisions.push_back(row.at("ODD"));
+  EXPECT_EQ(divisions, std::vector<std::string>{"7"});
 }
 
 TEST_F(VyberTest, WholeTableStopsAtOnceWithoutTheOddColumn) {

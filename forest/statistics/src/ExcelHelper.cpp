@@ -245,10 +245,29 @@ double ExcelRowsHeight(int First, int Last) {
   return sum;
 }
 
-int ExcelTextLines(int Row, int Col, const std::string& Text) {
+namespace {
+
+// The cell Row, Col with the cells merged with it.
+office::CellRect MergedArea(int Row, int Col) {
   office::CellRect area{Row, Col, Row, Col};
   for (const office::CellRect& m : List1().MergedAreas())
     if (m.Contains(Row, Col)) area = m;
+  return area;
+}
+
+// The width of the cell Row, Col: its merged area's when it has one.
+double CellWidth(int Row, int Col) {
+  office::Worksheet& ws = List1();
+  const office::CellRect area = MergedArea(Row, Col);
+  double width = 0;
+  for (int c = area.col1; c <= area.col2; ++c) width += ws.ColumnWidth(c);
+  return width;
+}
+
+}  // namespace
+
+int ExcelTextLines(int Row, int Col, const std::string& Text) {
+  const office::CellRect area = MergedArea(Row, Col);
   return ExcelTextLines(Row, area.col1, area.col2, Text);
 }
 
@@ -258,21 +277,6 @@ int ExcelTextLines(int Row, int Col1, int Col2, const std::string& Text) {
   for (int c = Col1; c <= Col2; ++c) width += ws.ColumnWidth(c);
   return office::WrappedLineCount(Text, width, ws.Cells(Row, Col1).GetStyle().font);
 }
-
-namespace {
-
-// The width of the cell Row, Col: its merged area's when it has one.
-double CellWidth(int Row, int Col) {
-  office::Worksheet& ws = List1();
-  office::CellRect area{Row, Col, Row, Col};
-  for (const office::CellRect& m : ws.MergedAreas())
-    if (m.Contains(Row, Col)) area = m;
-  double width = 0;
-  for (int c = area.col1; c <= area.col2; ++c) width += ws.ColumnWidth(c);
-  return width;
-}
-
-}  // namespace
 
 int ExcelFitWordsFont(int Row, int Col, const std::string& Text, int Floor) {
   office::Range cell = List1().Cells(Row, Col);
@@ -285,9 +289,7 @@ int ExcelFitWordsFont(int Row, int Col, const std::string& Text, int Floor) {
 int ExcelFitTextRun(int Row, int Col, const std::string& Text, int Start, int Length, const std::string& FontName,
                     int Size, const std::string& FontStyle, int Floor) {
   office::Worksheet& ws = List1();
-  office::CellRect area{Row, Col, Row, Col};
-  for (const office::CellRect& m : ws.MergedAreas())
-    if (m.Contains(Row, Col)) area = m;
+  const office::CellRect area = MergedArea(Row, Col);
   const double width = CellWidth(Row, Col);
   const double height = ExcelRowsHeight(area.row1, area.row2);
   office::Range cell = ws.Cells(Row, Col);
@@ -386,7 +388,20 @@ void ExcelDeleteRows(int First, int Last, int& Row) {
 
 // ---------------------------------------------------------------- defined names
 
-void ExcelSetNamedCell(const std::string& Name, const std::string& Text) { ExcelWriteAtName(Name, 0, 0, Text); }
+void ExcelSetNamedCell(const std::string& Name, const std::string& Text) {
+  int row, col;
+  NameCell(Name, row, col);
+  office::Range cell = List1().Cells(row, col);
+  const office::Style style = cell.GetStyle();
+  if (!style.wrapText) {
+    PutText(cell, Text);
+    return;
+  }
+  const office::CellRect area = MergedArea(row, col);
+  const std::string text = office::PartAtCommas(Text, CellWidth(row, col), style.font);
+  PutText(cell, text);
+  ExcelFitTextRows(area.row1, area.row2, col, text);
+}
 
 void ExcelWriteAtName(const std::string& Name, int dRow, int dCol, const std::string& Text) {
   int row, col;

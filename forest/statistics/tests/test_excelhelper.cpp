@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -370,6 +371,41 @@ TEST_F(ExcelHelper, NamedCellsAndRows) {
   EXPECT_THROW(ExcelSetNamedCell("chybi", "x"), office::EOfficeError);
   EXPECT_THROW(ExcelWriteAtName("chybi", 0, 1, "x"), office::EOfficeError);
   EXPECT_THROW(ExcelInsertRowAtName("chybi"), office::EOfficeError);
+}
+
+// A text filled into a named cell that wraps is shown whole: a list of
+// species too long for the merged cell is parted after its commas and its row
+// grows to the lines; a short one stays on the row as it is. A cell that does
+// not wrap gets the text as it is.
+TEST_F(ExcelHelper, ANamedCellThatWrapsShowsAListWhole) {
+  OpenPokus();
+  office::Worksheet& ws = Sheet();
+  ws.GetRange(ws.Cells(7, 2), ws.Cells(7, 5)).Merge();
+  ws.Cells(7, 2).SetWrapText(true);
+  ExcelCurrentWorkbook.Workbook().AddName("ZkrUznDr", "List1!$B$7");
+  ExcelCurrentWorkbook.Workbook().AddName("rovne", "List1!$B$8");
+  const double rowHeight = ws.RowHeight(7);
+
+  ExcelSetNamedCell("ZkrUznDr", "SM,BK,JD");
+  EXPECT_EQ(At(7, 2).text, "SM,BK,JD");
+  EXPECT_EQ(ws.RowHeight(7), rowHeight);
+
+  std::string list;
+  for (int i = 0; i < 40; ++i) list += (i ? "," : "") + std::string(i % 2 ? "BK" : "SMP");
+  ExcelSetNamedCell("ZkrUznDr", list);
+  const std::string shown = At(7, 2).text;
+  std::string joined = shown;
+  std::erase(joined, '\n');
+  EXPECT_EQ(joined, list);
+  const int lines = static_cast<int>(std::count(shown.begin(), shown.end(), '\n')) + 1;
+  EXPECT_GT(lines, 1);
+  double width = 0;
+  for (int c = 2; c <= 5; ++c) width += ws.ColumnWidth(c);
+  EXPECT_EQ(office::WrappedLineCount(shown, width, office::Font()), lines);
+  EXPECT_DOUBLE_EQ(ws.RowHeight(7), lines * 12.75);
+
+  ExcelSetNamedCell("rovne", list);
+  EXPECT_EQ(At(8, 2).text, list);
 }
 
 TEST_F(ExcelHelper, NamesFilledFromTheView) {

@@ -112,10 +112,10 @@ int MessageDlg(const std::string& text, MsgDlgType type, MsgDlgButtons buttons) 
   DialogRequest r;
   r.Text = text;
   switch (type) {
-    case MsgDlgType::Warning: r.Caption = "Warning"; r.Icon = DialogIcon::Warning; break;
-    case MsgDlgType::Error: r.Caption = "Error"; r.Icon = DialogIcon::Error; break;
-    case MsgDlgType::Information: r.Caption = "Information"; r.Icon = DialogIcon::Information; break;
-    case MsgDlgType::Confirmation: r.Caption = "Confirm"; r.Icon = DialogIcon::Question; break;
+    case MsgDlgType::Warning: r.Caption = Utf8ToCp1250("Varování"); r.Icon = DialogIcon::Warning; break;
+    case MsgDlgType::Error: r.Caption = "Chyba"; r.Icon = DialogIcon::Error; break;
+    case MsgDlgType::Information: r.Caption = "Informace"; r.Icon = DialogIcon::Information; break;
+    case MsgDlgType::Confirmation: r.Caption = Utf8ToCp1250("Potvrzení"); r.Icon = DialogIcon::Question; break;
     case MsgDlgType::Custom: r.Caption = Application().Title; break;
   }
   static const std::pair<MsgDlgButton, int> order[] = {

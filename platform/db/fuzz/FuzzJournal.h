@@ -131,6 +131,13 @@ class JournalBytes {
   // A routine's journal: its start, then each division's records.
   JournalBytes& StartRoutine(const std::string& magic = "SXJOURNAL3") { return Record('S', magic + "kopie"); }
   JournalBytes& Division(const std::string& words) { return Record('D', words); }
+  // The parts a routine means to write: each its state (0 to be written,
+  // 1 refused, 2 written) and its words.
+  JournalBytes& Parts(const std::vector<std::pair<int, std::string>>& parts) {
+    std::string payload;
+    for (const auto& [state, words] : parts) payload += char(state) + Le(words.size(), 2) + words;
+    return Record('P', payload);
+  }
   JournalBytes& Written(uint32_t file, uint64_t offset, const std::string& bytes) {
     return Record('A', Le(file, 4) + Le(offset, 8) + bytes);
   }
@@ -180,7 +187,8 @@ class JournalBytes {
   Sum sum_ = Sum::Fnv;
 };
 
-// The starting inputs: a sound journal and one of each kind recovery refuses.
+// The starting inputs: sound journals (of a save, of a routine, of a routine
+// that names its parts) and one of each kind recovery refuses.
 inline std::vector<std::pair<std::string, std::string>> JournalSeeds() {
   const JournalScratch& s = Scratch();
   using J = JournalBytes;
@@ -213,6 +221,12 @@ inline std::vector<std::pair<std::string, std::string>> JournalSeeds() {
                                     .Division("odd 1").File("PS.DB", true, 11).Image(0, 0, "porost")
                                     .Written(0, 0, "PREPSA").Commit()
                                     .Division("odd 2").File("PS.DB", true, 11).Image(0, 0, "PREPSA")
+                                    .Written(0, 0, "DRUHE!").Bytes()},
+      {"journal-routine-parts", J().StartRoutine("SXJOURNAL5")
+                                    .Parts({{2, "odd 1"}, {1, "odd 2"}, {0, "odd 3"}, {0, "odd 4"}})
+                                    .Division("odd 3").File("PS.DB", true, 11).Image(0, 0, "porost")
+                                    .Written(0, 0, "PREPSA").Commit()
+                                    .Division("odd 4").File("PS.DB", true, 11).Image(0, 0, "PREPSA")
                                     .Written(0, 0, "DRUHE!").Bytes()},
       {"journal-routine-not-a-table", J().StartRoutine().Division("odd 1").File("junk.dat", false, 0).Written(0, 0, "x").Commit().Bytes()},
   };

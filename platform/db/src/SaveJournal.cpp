@@ -22,7 +22,14 @@
 // journal, and the write it was to guard never happened.
 //
 // The journal of a routine (TSaveRoutine) starts with 'S' "SXJOURNAL5" and
-// the routine's words, followed by its divisions, one after another, each:
+// the routine's words; when the routine names the parts it means to write,
+//   'P' each part in the routine's order: its state (one byte: 0 still to
+//       be written, 1 refused, 2 written into the tables at a checkpoint),
+//       the length of its words (two bytes) and its words; one record of
+//       at most kMaxImageBytes, before any division. A checkpoint writes it
+//       again in place (its length stays), the parts committed since marked
+//       written, and only then cuts the divisions off the journal;
+// followed by its divisions, one after another, each:
 //   'D' the division's words ("kopie oddělení 7"): its first record;
 //   'F' and 'B' as in a save, the files numbered from 0 within the division
 //       and their sizes as the division found them (after the divisions
@@ -61,7 +68,8 @@
 //     routine's checkpoint, so a later division may claim a size only the
 //     journal holds), an 'A' starts at most at the end the records before
 //     it leave the file at, and a 'Z' never grows it;
-//   - the words of 'S' and 'D' are at most kMaxWords bytes.
+//   - the words of 'S', 'D' and each part of 'P' are at most kMaxWords
+//     bytes, and a 'P' holds whole parts of a known state.
 // The writer keeps the same rules before it writes, so a save never leaves a
 // journal that recovery would refuse.
 #include "db/SaveJournal.h"
@@ -392,9 +400,74 @@ struct JournalSave {
   bool committed = false;       // its commit record is on the disk
 };
 
+// The parts a routine means to write ('P'), and the one rule by which a
+// division committed marks its part, kept alike by the writer and by
+// recovery: the first part still to be written under the division's words
+// (a division the parts do not name marks none).
+class RoutinePlan {
+ public:
+  RoutinePlan() = default;
+  explicit RoutinePlan(std::vector<TRoutinePart> parts) : parts_(std::move(parts)) {
+    // As a division's words are kept.
+    for (TRoutinePart& p : parts_)
+      if (p.words.size() > kMaxWords) p.words.resize(kMaxWords);
+  }
+  bool Empty() const { return parts_.empty(); }
+  const std::vector<TRoutinePart>& Parts() const { return parts_; }
+  // Marks the part of a division committed under `words`; whether there was one.
+  bool Written(const std::string& words) {
+    if (!indexed_) {
+      // Each words' parts still to be written, the first last.
+      for (size_t i = parts_.size(); i-- > 0;)
+        if (parts_[i].state == TPartState::Pending) pending_[parts_[i].words].push_back(i);
+      indexed_ = true;
+    }
+    auto it = pending_.find(words);
+    if (it == pending_.end() || it->second.empty()) return false;
+    parts_[it->second.back()].state = TPartState::Written;
+    it->second.pop_back();
+    return true;
+  }
+  // The payload of its record.
+  std::string Payload() const {
+    std::string out;
+    for (const TRoutinePart& p : parts_) {
+      out.push_back(char(p.state));
+      PutLe<2>(out, p.words.size());
+      out += p.words;
+    }
+    return out;
+  }
+  // The parts of a record's payload; false when no writer wrote it
+  // (`tooLong`: the words of a part are longer than any it writes).
+  static bool Read(std::string_view payload, std::vector<TRoutinePart>& parts, bool& tooLong) {
+    for (size_t at = 0; at < payload.size();) {
+      if (payload.size() - at < 3 || uint8_t(payload[at]) > uint8_t(TPartState::Written)) return false;
+      const TPartState state = TPartState(payload[at]);
+      const size_t length = uint8_t(payload[at + 1]) | size_t(uint8_t(payload[at + 2])) << 8;
+      at += 3;
+      if (length > kMaxWords) {
+        tooLong = true;
+        return false;
+      }
+      if (length > payload.size() - at) return false;
+      parts.push_back({std::string(payload.substr(at, length)), state});
+      at += length;
+    }
+    return true;
+  }
+
+ private:
+  std::vector<TRoutinePart> parts_;
+  std::unordered_map<std::string, std::vector<size_t>> pending_;
+  bool indexed_ = false;
+};
+
 struct ParsedJournal {
   std::string unit;
   bool routine = false;
+  // Of a routine that names them, the parts it means to write, as its 'P' holds them.
+  std::vector<TRoutinePart> parts;
   std::vector<JournalSave> saves;
   RecordSum sum = kWrittenSum;  // of its records after the start record
   bool valid = false;  // a sound journal: every rule kept
@@ -455,7 +528,7 @@ ParsedJournal ParseJournal(int fd, int dirFd, const FolderId& folder, uint64_t f
   std::vector<uint64_t> ends;
   // The bytes the journal holds of each file, by name.
   std::map<std::string, HeldRanges> held;
-  bool started = from > 0, first = false;
+  bool started = from > 0, first = false, planned = false;
   out.routine = from > 0;
   JournalSave* save = nullptr;
   char kind = 0;
@@ -484,6 +557,14 @@ ParsedJournal ParseJournal(int fd, int dirFd, const FolderId& folder, uint64_t f
       continue;
     }
     if (out.routine) {
+      if (kind == 'P') {
+        // The routine's parts: once, before its first division.
+        bool tooLong = false;
+        if (from > 0 || planned || !out.saves.empty()) return out;
+        if (!RoutinePlan::Read(payload, out.parts, tooLong)) return tooLong ? refuse(TRefusal::LongWords) : out;
+        planned = true;
+        continue;
+      }
       if (kind == 'D') {
         // A division not committed is the journal's last.
         if (save && !save->committed) return out;
@@ -825,6 +906,12 @@ struct ActiveSave {
   // A division could not be put back: no other starts, and the journal
   // stays for the next opening of the directory.
   bool broken = false;
+  // The parts the routine means to write, as marked by the divisions
+  // committed; where their record ('P') lies in the journal, and whether a
+  // part was marked since it was last written.
+  RoutinePlan plan;
+  uint64_t planAt = 0;
+  bool planChanged = false;
   struct Touched {
     size_t index = 0;       // its number among the files of the division
     uint32_t division = 0;  // the division its 'F' record belongs to (0: none)
@@ -1429,12 +1516,27 @@ bool SyncChangedFiles(ActiveSave& s) {
   return true;
 }
 
+// The routine's parts written again over their record, the parts of the
+// divisions committed since marked, and flushed to the disk: before the
+// divisions that mark them leave the journal. False when the write fails.
+bool WritePlanAgain(ActiveSave& s) {
+  if (!s.planChanged) return true;
+  std::string record;
+  AddRecord(record, 'P', s.plan.Payload());
+  if (!detail::MayWrite() || !WriteAllAt(s.fd, s.planAt, record.data(), record.size()) ||
+      !rtl::SyncDescriptor(s.fd, true))
+    return false;
+  s.planChanged = false;
+  return true;
+}
+
 // A routine's checkpoint between divisions: the tables reach the disk, then
-// the journal is cut back to its start record. A failure leaves the
-// journal as it is (the routine can go no further).
+// the journal is cut back to its start record (and its parts, marked). A
+// failure leaves the journal as it is (the routine can go no further).
 void CheckpointBetweenDivisions(ActiveSave& s) {
   if (s.end == s.startEnd) return;
-  if (!SyncChangedFiles(s) || ::ftruncate(s.fd, off_t(s.startEnd)) != 0 || !rtl::SyncDescriptor(s.fd, true)) {
+  if (!SyncChangedFiles(s) || !WritePlanAgain(s) || ::ftruncate(s.fd, off_t(s.startEnd)) != 0 ||
+      !rtl::SyncDescriptor(s.fd, true)) {
     s.broken = true;
     throw EDatabaseError("Cannot write the tables of the save.\nFile: " + s.journalPath);
   }
@@ -1498,9 +1600,11 @@ bool RemoveUnstartedJournals(int dirFd, const std::string& folder, std::string& 
 TRecovery CheckIn(const std::string& folder);
 
 // Starts the journal of a save or a routine in `directory`: the format's
-// mark and `unit` its start record. EDatabaseError (ELockError), nothing
-// written, as TSaveJournal's constructor tells.
-std::unique_ptr<ActiveSave> StartJournal(const std::string& directory, const std::string& unit, const Format& format) {
+// mark and `unit` its start record, and a routine's `parts` when they fit
+// in a record. EDatabaseError (ELockError), nothing written, as
+// TSaveJournal's constructor tells.
+std::unique_ptr<ActiveSave> StartJournal(const std::string& directory, const std::string& unit, const Format& format,
+                                         const std::vector<TRoutinePart>& parts = {}) {
   // The folder's path is resolved once for the save.
   const std::string folder = FolderOf(directory);
   const std::string path = JournalPathIn(folder);
@@ -1536,6 +1640,14 @@ std::unique_ptr<ActiveSave> StartJournal(const std::string& directory, const std
     const size_t at = OpenRecord(start, 'S');
     start += format.magic + unit.substr(0, kMaxWords);
     CloseRecord(start, at, FnvSum);
+    if (RoutinePlan plan(parts); !plan.Empty()) {
+      const std::string payload = plan.Payload();
+      if (payload.size() <= kMaxImageBytes) {
+        save->planAt = start.size();
+        AddRecord(start, 'P', payload);
+        save->plan = std::move(plan);
+      }
+    }
     Append(*save, start);
   } catch (const EDatabaseError&) {
     fail("Cannot write the save journal.");
@@ -1790,6 +1902,9 @@ void TSaveJournal::Commit() {
       RollBack();
       throw EDatabaseError("Cannot write the tables of the save.\nFile: " + journal);
     }
+    // Its part is written (a division that wrote nothing has no records to
+    // stand for it).
+    if (s.end > s.divisionStart && s.plan.Written(s.divisionUnit)) s.planChanged = true;
     EndDivision(s);
     done_ = true;
     return;
@@ -1859,9 +1974,10 @@ void TSaveJournal::RollBack() {
   if (!ok) throw EDatabaseError("Cannot put the tables back as before the save.\nFile: " + s->journalPath);
 }
 
-TSaveRoutine::TSaveRoutine(const std::string& directory, const std::string& unit) {
+TSaveRoutine::TSaveRoutine(const std::string& directory, const std::string& unit,
+                           const std::vector<TRoutinePart>& parts) {
   if (g_save) throw EDatabaseError("A save of the directory is already under way.\nFile: " + g_save->journalPath);
-  std::unique_ptr<ActiveSave> save = StartJournal(directory, unit, kRoutineFormat);
+  std::unique_ptr<ActiveSave> save = StartJournal(directory, unit, kRoutineFormat, parts);
   save->routine = true;
   g_save = save.release();
 }
@@ -1908,6 +2024,15 @@ bool Recover(const ParsedJournal& j, int fd, int dirFd) {
   for (const std::string& name : written)
     if (!SyncEntry(dirFd, name)) return false;
   return written.empty() || rtl::SyncDescriptor(dirFd);
+}
+
+// The parts of a routine's journal as its recovery leaves them: those of
+// its committed divisions written.
+std::vector<TRoutinePart> PartsAfter(const ParsedJournal& j) {
+  RoutinePlan plan(j.parts);
+  for (const JournalSave& save : j.saves)
+    if (save.committed) plan.Written(save.unit);
+  return plan.Parts();
 }
 
 // RecoverUnfinishedSave of a folder as FolderOf gives it.
@@ -1968,11 +2093,17 @@ TRecovery RecoverIn(const std::string& folder) {
     if (j.routine && save.committed) r.replayed.push_back(save.unit);
     else if (j.routine) r.putBack = save.unit;
   }
-  // A routine's division alone, not committed, is told as a save of its own.
-  if (j.routine && r.replayed.empty() && !r.putBack.empty()) r.unit = r.putBack;
-  // A save that had not touched a file yet.
+  // A routine's division alone, not committed, is told as a save of its own
+  // (unless the routine names its parts: it is told part by part).
+  if (j.routine && j.parts.empty() && r.replayed.empty() && !r.putBack.empty()) r.unit = r.putBack;
+  // A save that had not touched a file yet. A routine that names its parts
+  // is told all the same: some may be missing.
   if (!anyFile) {
     ::unlinkat(dirFd, kSaveJournalName, 0);
+    if (!j.parts.empty()) {
+      r.result = TRecoveryResult::RolledBack;
+      r.parts = PartsAfter(j);
+    }
     return r;
   }
   if (!FilesAsLeft(j, dirFd, MtimeNs(st))) {
@@ -1988,6 +2119,7 @@ TRecovery RecoverIn(const std::string& folder) {
   rtl::SyncDescriptor(dirFd);
   ReopenTables(id);
   r.result = r.replayed.empty() ? TRecoveryResult::RolledBack : TRecoveryResult::Replayed;
+  r.parts = PartsAfter(j);
   std::set<std::string> names;
   for (const JournalSave& save : j.saves)
     for (const JournalFile& f : save.files) names.insert(f.name);

@@ -39,7 +39,7 @@ TEST(FuzzRegressions, EveryJournalSeedLeavesEverythingOutsideItsDirectoryAlone) 
     SCOPED_TRACE(name);
     EXPECT_TRUE(fuzz::RecoverJournal(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
     const bool sound = name == "journal-sound" || name == "journal-first-format-inside" || name == "journal-routine-sound" ||
-                       name == "journal-routine-lanes";
+                       name == "journal-routine-lanes" || name == "journal-routine-parts";
     EXPECT_EQ(std::filesystem::exists(fuzz::Scratch().unit + "/" + db::kSaveJournalName), !sound);
   }
   std::filesystem::remove_all(fuzz::Scratch().root);

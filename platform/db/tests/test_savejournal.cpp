@@ -814,6 +814,170 @@ TEST(SaveJournal, TheNextOpeningWritesARoutinesCommittedDivisionsAndPutsBackTheO
   }
 }
 
+// A routine that names the parts it means to write keeps them in its
+// journal: cut short, the next opening tells each part whole in the tables
+// (written again from the journal, or before a checkpoint the routine made
+// on the way), refused by the routine, or missing. The parts outlive the
+// checkpoint, which cuts the divisions off the journal. Parts that do not
+// fit in a record of the journal are not kept: the routine is recovered as
+// one that names none.
+TEST(SaveJournal, ARoutineCutShortTellsEachPartItMeantToWriteAsWholeRefusedOrMissing) {
+  using enum TPartState;
+  enum class Cut { InDivision4, BeforeDivision4, InDivision5 };
+  struct Case {
+    const char* what;
+    bool checkpoint;  // a write between divisions 2 and 4: the routine's checkpoint before it
+    Cut cut;
+    bool tooManyParts;
+    TRecoveryResult result;
+    std::vector<TPartState> parts;  // of "oddělení 1" to "oddělení 5"
+    std::vector<std::string> replayed;
+    const char* putBack;
+  };
+  const Case cases[] = {
+      {"cut in division 4", false, Cut::InDivision4, false, TRecoveryResult::Replayed,
+       {Written, Written, Refused, Pending, Pending}, {"oddělení 1", "oddělení 2"}, "oddělení 4"},
+      {"cut in division 4 after a checkpoint", true, Cut::InDivision4, false, TRecoveryResult::RolledBack,
+       {Written, Written, Refused, Pending, Pending}, {}, "oddělení 4"},
+      {"cut after a checkpoint, before division 4 wrote", true, Cut::BeforeDivision4, false,
+       TRecoveryResult::RolledBack, {Written, Written, Refused, Pending, Pending}, {}, ""},
+      {"cut in division 5 after a checkpoint", true, Cut::InDivision5, false, TRecoveryResult::Replayed,
+       {Written, Written, Refused, Written, Pending}, {"oddělení 4"}, "oddělení 5"},
+      {"parts beyond a record of the journal", false, Cut::InDivision4, true, TRecoveryResult::Replayed, {},
+       {"oddělení 1", "oddělení 2"}, "oddělení 4"},
+  };
+  // In a child process: the routine's divisions 1, 2, 4 and 5 (its part 3
+  // refused, never saved), a write between 2 and 4 when asked for; at the
+  // cut the process ends (before the division's commit), or, with `cut`
+  // false, the routine ends there.
+  auto run = [](const Routine& r, const Case& c, bool cut) {
+    return rtl::test::InChildProcess([&] {
+      std::vector<TRoutinePart> parts;
+      for (int n = 1; n <= 5; ++n) parts.push_back({"oddělení " + std::to_string(n), n == 3 ? Refused : Pending});
+      for (int n = 0; c.tooManyParts && n < 60000; ++n) parts.push_back({"další oddělení " + std::to_string(n)});
+      TSaveRoutine routine(r.dir.Path(), "kopie", parts);
+      auto stop = [&](int division) {
+        if (!cut) {
+          routine.End();
+          return 0;
+        }
+        if (division > 0) r.Division(division, [] { _exit(0); });
+        _exit(0);
+      };
+      r.Division(1);
+      r.Division(2);
+      if (c.checkpoint) {
+        auto t = TableFile::Open(r.a);
+        t->Update(0, {t->Get(0, 0), Value::Text("mezi oddily")});
+        t->Flush();
+        t->Abandon();
+      }
+      if (c.cut == Cut::BeforeDivision4) return stop(0);
+      if (c.cut == Cut::InDivision4) return stop(4);
+      r.Division(4);
+      return stop(5);
+    });
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Routine clean;
+    ASSERT_EQ(run(clean, c, false), 0);
+    Routine r;
+    ASSERT_EQ(run(r, c, true), 0);
+    ASSERT_TRUE(fs::exists(r.Journal()));
+    const TRecovery got = RecoverUnfinishedSave(r.dir.Path());
+    EXPECT_EQ(got.result, c.result);
+    EXPECT_EQ(r.Unit(), clean.Unit());
+    EXPECT_FALSE(fs::exists(r.Journal()));
+    std::vector<TPartState> states;
+    for (size_t i = 0; i < got.parts.size(); ++i) {
+      states.push_back(got.parts[i].state);
+      EXPECT_EQ(got.parts[i].words, "oddělení " + std::to_string(i + 1));
+    }
+    EXPECT_EQ(states, c.parts);
+    EXPECT_EQ(got.replayed, c.replayed);
+    EXPECT_EQ(got.putBack, c.putBack);
+    EXPECT_EQ(got.unit, c.parts.empty() && c.replayed.empty() ? std::string(c.putBack) : std::string("kopie"));
+  }
+}
+
+// The parts of a routine's journal are input like the rest of it: parts
+// anywhere but right after a routine's start, parts twice, a part of a state
+// no writer writes, words running past the record or longer than any save's
+// refuse the journal, touching nothing. Sound parts are told as the
+// divisions committed after them mark them (one the parts do not name marks
+// none), also when no division had written anything.
+TEST(SaveJournal, ARoutinesPartsAreReadWithinTheirRecordAndMarkedByItsDivisions) {
+  using enum TPartState;
+  auto committed = [](JournalText& j, const std::string& words) {
+    j.Division(words).File("PS.DB", true, 11).Image(0, 0, "porost").Written(0, 0, "PREPSA").Commit();
+  };
+  struct Case {
+    const char* what;
+    std::function<void(JournalText&)> body;
+    TRecoveryResult result;
+    TRefusal why;  // of a journal refused
+    std::vector<TRoutinePart> parts;
+    const char* ps = "file porost 0123";  // PS.DB afterwards
+  };
+  const TRecoveryResult refused = TRecoveryResult::Refused;
+  const Case cases[] = {
+      {"parts after a division",
+       [&](JournalText& j) {
+         committed(j.StartRoutine("SXJOURNAL5"), "odd 1");
+         j.Parts({{0, "odd 2"}});
+       },
+       refused, TRefusal::Damaged, {}},
+      {"parts twice", [](JournalText& j) { j.StartRoutine("SXJOURNAL5").Parts({{0, "odd 1"}}).Parts({{0, "odd 1"}}); },
+       refused, TRefusal::Damaged, {}},
+      {"parts in a save's journal", [](JournalText& j) { j.Start("SXJOURNAL4").Parts({{0, "odd 1"}}); }, refused,
+       TRefusal::Damaged, {}},
+      {"a part of a state no writer writes", [](JournalText& j) { j.StartRoutine("SXJOURNAL5").Parts({{3, "odd 1"}}); },
+       refused, TRefusal::Damaged, {}},
+      {"words running past the record",
+       [](JournalText& j) { j.StartRoutine("SXJOURNAL5").Record('P', std::string("\0\x10\0odd 1", 8)); }, refused,
+       TRefusal::Damaged, {}},
+      {"words longer than any save's (1,024 bytes)",
+       [](JournalText& j) { j.StartRoutine("SXJOURNAL5").Parts({{0, "odd 1"}, {0, std::string(1025, 'o')}}); },
+       refused, TRefusal::LongWords, {}},
+      {"parts and the divisions that mark them",
+       [&](JournalText& j) {
+         j.StartRoutine("SXJOURNAL5").Parts({{2, "odd 1"}, {1, "odd 2"}, {0, "odd 3"}, {0, "odd 4"}, {0, "odd 3"}});
+         committed(j, "odd 3");
+       },
+       TRecoveryResult::Replayed, {},
+       {{"odd 1", Written}, {"odd 2", Refused}, {"odd 3", Written}, {"odd 4", Pending}, {"odd 3", Pending}},
+       "file PREPSA 0123"},
+      {"a division the parts do not name",
+       [&](JournalText& j) {
+         j.StartRoutine("SXJOURNAL5").Parts({{0, "odd 1"}});
+         committed(j, "odd 9");
+       },
+       TRecoveryResult::Replayed, {}, {{"odd 1", Pending}}, "file PREPSA 0123"},
+      {"parts and no division written",
+       [](JournalText& j) { j.StartRoutine("SXJOURNAL5").Parts({{2, "odd 1"}, {0, "odd 2"}}); },
+       TRecoveryResult::RolledBack, {}, {{"odd 1", Written}, {"odd 2", Pending}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Received r;
+    JournalText j;
+    c.body(j);
+    r.WriteJournal(j.Bytes());
+    auto expected = Entries(r.root.Path());
+    if (c.result != refused) {
+      expected.erase(r.Journal());
+      expected[r.unit + "/PS.DB"] = c.ps;
+    }
+    const TRecovery got = RecoverUnfinishedSave(r.unit);
+    EXPECT_EQ(got.result, c.result);
+    if (c.result == refused) EXPECT_EQ(got.refusal, c.why);
+    else EXPECT_EQ(got.unit, "kopie");
+    EXPECT_EQ(got.parts, c.parts);
+    EXPECT_EQ(Entries(r.root.Path()), expected);
+  }
+}
+
 // A routine's division whose last writes carry its commit: the journal
 // keeps what they write but not what they overwrite (made only once the
 // commit is on the disk, they are written again by a recovery, never put

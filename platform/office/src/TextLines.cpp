@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <string_view>
 
 #include "office/TextWidths.h"
@@ -82,6 +83,39 @@ double FittingFontSize(std::string_view text, double width, const Font& font, do
 
 double FittingWordFontSize(std::string_view text, double width, const Font& font, double floor) {
   return FittingSize(font, floor, UsableWidth(width), [&](const Font& f) { return LongestWordWidth(text, f); });
+}
+
+std::string PartAtCommas(std::string_view text, double width, const Font& font) {
+  const double usable = UsableWidth(width);
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t end = std::min(text.find_first_of(" \r\n", i), text.size());
+    const std::string_view word = text.substr(i, end - i);
+    if (TextWidth(word, font) <= usable) {
+      out += word;
+    } else {
+      // Pieces up to and with each comma, as many on a line as it holds.
+      double used = 0;
+      size_t at = 0;
+      while (at < word.size()) {
+        const size_t comma = word.find(',', at);
+        const size_t stop = comma == std::string_view::npos ? word.size() : comma + 1;
+        const double piece = TextWidth(word.substr(at, stop - at), font);
+        if (used > 0 && used + piece > usable) {
+          out += '\n';
+          used = 0;
+        }
+        out += word.substr(at, stop - at);
+        used += piece;
+        at = stop;
+      }
+    }
+    if (end < text.size()) out += text[end];
+    i = end + 1;
+  }
+  return out;
 }
 
 bool FitsOnOneLine(std::span<const FontRun> runs, double width) {

@@ -225,6 +225,34 @@ TEST(TextWidths, ALongestWordsColumnHoldsItAndTextsShrinkToFit) {
   EXPECT_EQ(office::FittingWordFontSize("Koment\xE1\xF8:Skupina text", 13, office::Font(), 6), 7);
 }
 
+// A list of species joined by commas, too long for its cell, is parted after
+// its commas into lines that each fit; texts whose words fit, and a word
+// without a comma to part at, stay as they are.
+TEST(TextWidths, AListTooLongForItsCellIsPartedAfterItsCommas) {
+  const office::Font arial10;
+  std::string list;
+  for (int i = 0; i < 30; ++i) list += (i ? "," : "") + std::string(i % 3 ? "SM" : "JDO");
+  const std::string parted = office::PartAtCommas(list, 22, arial10);
+  std::string joined;
+  size_t at = 0, lines = 0;
+  for (size_t end; at <= parted.size(); at = end + 1, ++lines) {
+    end = std::min(parted.find('\n', at), parted.size());
+    const std::string line = parted.substr(at, end - at);
+    EXPECT_EQ(office::WrappedLineCount(line, 22, arial10), 1) << line;
+    if (end < parted.size()) {
+      EXPECT_EQ(line.back(), ',') << line;
+    }
+    joined += line;
+  }
+  EXPECT_EQ(joined, list);
+  EXPECT_GT(lines, 2u);
+  EXPECT_EQ(office::WrappedLineCount(parted, 22, arial10), static_cast<int>(lines));
+
+  for (const std::string& whole : {std::string("SM,BK,JD,BO"), std::string("Dřeviny: SM, BK, JD, BO, MD, BR, KL, DB"),
+                                   std::string(80, 'M'), std::string("ab cd\nef")})
+    EXPECT_EQ(office::PartAtCommas(whole, 22, arial10), whole);
+}
+
 // A line higher than its row, as office programs draw it: a 12.75-point row
 // shows 14-point capitals, digits and letters with ascenders whole when the
 // line is centred in it, cuts their tops when it stands on the row's bottom,

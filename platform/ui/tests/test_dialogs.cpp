@@ -158,6 +158,40 @@ TEST_F(RealDialogs, MessageBoxShowsItsTextAsPlainText) {
   EXPECT_EQ(text, Q("Uložení <b>oddělení</b> 3 se nezdařilo"));
 }
 
+// The boxes of MessageDlg are titled in Czech by their kind, a box of no
+// kind by the program's title; the title reaches the window as the user reads it.
+TEST_F(RealDialogs, MessageDlgTitlesItsBoxInCzech) {
+  QString title;
+  WhenShown([&](QWidget* w) {
+    title = w->windowTitle();
+    QTest::mouseClick(ButtonWithText(w, Q("&Ne")), Qt::LeftButton);
+  });
+  EXPECT_EQ(rtl::MessageDlg(W("Text scriptu byl modifikován ... chcete jej uložit do souboru ?"),
+                            rtl::MsgDlgType::Confirmation, rtl::mbYes | rtl::mbNo),
+            rtl::mrNo);
+  EXPECT_EQ(title, Q("Potvrzení"));
+
+  auto& r = rtl::test::Responder();
+  rtl::SetUserInteraction(&r);
+  const std::string program = Application().Title;
+  Application().Title = "Silvarex";
+  const struct {
+    rtl::MsgDlgType type;
+    const char* caption;
+  } kinds[] = {{rtl::MsgDlgType::Warning, "Varování"},
+               {rtl::MsgDlgType::Error, "Chyba"},
+               {rtl::MsgDlgType::Information, "Informace"},
+               {rtl::MsgDlgType::Confirmation, "Potvrzení"},
+               {rtl::MsgDlgType::Custom, "Silvarex"}};
+  for (const auto& k : kinds) {
+    r.Expect(rtl::mrOk, W("zpráva"));
+    rtl::MessageDlg(W("zpráva"), k.type, rtl::mbOK);
+    EXPECT_EQ(r.Requests.back().Caption, W(k.caption));
+  }
+  Application().Title = program;
+  EXPECT_TRUE(r.AllAnswered());
+}
+
 TEST_F(RealDialogs, EscapeInAnOkBoxAnswersOk) {
   WhenShown([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
   EXPECT_EQ(rtl::MessageBox(W("Chyba při čtení elementu: X"), "", rtl::MB_OK | rtl::MB_ICONERROR), rtl::IDOK);

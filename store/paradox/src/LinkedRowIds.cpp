@@ -426,35 +426,37 @@ std::string RepeatedIdRefusal(const TLinkedTables& tables, const TLeafTables& le
 }
 
 namespace {
-// The linked tables of either layout's module, as they are named alike.
-template <class Module>
-bool OwnIds(Module& m, const TLeafTables& leaves) {
-  return TellIfRefused(
-      RepeatedIdRefusal({&m.TB_ODD, &m.TB_DL, &m.TB_Porost, &m.TB_SK, &m.TB_ETAZ, &m.TB_DR}, leaves));
-}
 // A table of rows without children, when the module has it: a closed table
 // of the data directory is opened, as the readers open it; a special-status
 // table is read only while open.
 void AddLeaf(std::vector<db::TTable*>& level, db::TTable& table, bool openIt = true) {
   if (table.Active() || (openIt && table.Exists())) level.push_back(&table);
 }
-}  // namespace
-
-bool DivisionRowsHaveOwnIds(TOvr98& m) {
+TLeafTables LeavesOf(TOvr98& m) {
   TLeafTables leaves;
   for (db::TTable* t : {&m.TB_POR_POZN, &m.TB_PREKRYV1, &m.Tb_BZL, &m.Tb_jine, &m.Tb_OST}) AddLeaf(leaves[2], *t);
   AddLeaf(leaves[2], m.Tb_ZvlSt, false);
   AddLeaf(leaves[3], m.TB_PS_POZN);
   AddLeaf(leaves[4], m.Tb_navrh1);
   AddLeaf(leaves[5], m.Tb_Poskoz);
-  return OwnIds(m, leaves);
+  return leaves;
 }
-bool DivisionRowsHaveOwnIds(TOvr& m) {
+TLeafTables LeavesOf(TOvr& m) {
   TLeafTables leaves;
   for (db::TTable* t : {&m.Tb_jine, &m.Tb_ost}) AddLeaf(leaves[0], *t);
   for (db::TTable* t : {&m.TB_POR_POZN, &m.TB_PREKRYV, &m.Tb_BZL}) AddLeaf(leaves[2], *t);
   AddLeaf(leaves[3], m.TB_PS_POZN);
   AddLeaf(leaves[4], m.Tb_navrh1);
   AddLeaf(leaves[5], m.Tb_Poskoz);
-  return OwnIds(m, leaves);
+  return leaves;
 }
+// The linked tables of either layout's module, as they are named alike.
+template <class Module>
+std::string RefusalOf(Module& m) {
+  return RepeatedIdRefusal({&m.TB_ODD, &m.TB_DL, &m.TB_Porost, &m.TB_SK, &m.TB_ETAZ, &m.TB_DR}, LeavesOf(m));
+}
+}  // namespace
+
+std::string RepeatedIdRefusal(TOvr98& m) { return RefusalOf(m); }
+bool DivisionRowsHaveOwnIds(TOvr98& m) { return TellIfRefused(RefusalOf(m)); }
+bool DivisionRowsHaveOwnIds(TOvr& m) { return TellIfRefused(RefusalOf(m)); }

@@ -248,9 +248,11 @@ void TUnitSave::RollBack() {
 
 // ---- A routine of division saves
 
-TRoutineSave::TRoutineSave(const std::string& dataDirectory, const std::string& unit) : unit_(unit) {
+TRoutineSave::TRoutineSave(const std::string& dataDirectory, const std::string& unit,
+                           const std::vector<db::TRoutinePart>& parts)
+    : unit_(unit) {
   try {
-    routine_ = std::make_unique<db::TSaveRoutine>(dataDirectory, unit);
+    routine_ = std::make_unique<db::TSaveRoutine>(dataDirectory, unit, parts);
   } catch (const std::exception& e) {
     TellSaveFailed(unit, rtl::ErrorMessage(e), true);
   }
@@ -292,6 +294,40 @@ std::string FilesText(const std::vector<db::TRecoveredFile>& files) {
   return out.empty() ? out : out + ".";
 }
 
+// The parts of a routine in one state, as the user reads them: each run of
+// parts one after another in the routine's order as "kopie oddělení 1 až
+// kopie oddělení 12", a screenful of runs at most and the parts after them
+// counted ("… a dalších 40"); empty when none.
+std::string PartsText(const std::vector<db::TRoutinePart>& parts, db::TPartState state) {
+  constexpr size_t kRunsShown = 20;
+  std::string out;
+  size_t runs = 0, more = 0;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (parts[i].state != state) continue;
+    const size_t first = i;
+    while (i + 1 < parts.size() && parts[i + 1].state == state) ++i;
+    if (runs++ < kRunsShown)
+      out += (out.empty() ? "" : ", ") + parts[first].words + (i > first ? " až " + parts[i].words : "");
+    else
+      more += i - first + 1;
+  }
+  return more > 0 ? out + " a dalších " + std::to_string(more) : out;
+}
+
+// What a routine cut short that named its parts left, part by part.
+std::string RoutinePartsText(const db::TRecovery& r, const std::string& unit) {
+  auto sentence = [&r](db::TPartState state, const std::string& opening) {
+    const std::string parts = PartsText(r.parts, state);
+    return parts.empty() ? parts : opening + parts + ".";
+  };
+  return "Poslední uložení " + unit + " nebylo dokončeno." +
+         sentence(db::TPartState::Written, " V tabulkách jsou celá uložení: ") +
+         sentence(db::TPartState::Refused, " Odmítnuta byla uložení: ") +
+         sentence(db::TPartState::Pending, " Chybí uložení, která je třeba provést znovu: ") +
+         (r.putBack.empty() ? std::string() : " Data uložení " + r.putBack + " byla vrácena do stavu před ním.") +
+         FilesText(r.files);
+}
+
 // Why a journal was refused, as the user is told it ("" when no saves of
 // the folder could have written it).
 std::string RefusalText(const db::TRecovery& r) {
@@ -315,6 +351,10 @@ std::string RefusalText(const db::TRecovery& r) {
 void ReportUnfinishedSave(const db::TRecovery& r) {
   const std::string unit = r.unit.empty() ? std::string("dat") : r.unit;
   const std::string keep = "\nSoubor " + rtl::Utf8ToCp1250(r.journal) + " ponechte pro kontrolu dat.";
+  if ((r.result == db::TRecoveryResult::RolledBack || r.result == db::TRecoveryResult::Replayed) && !r.parts.empty()) {
+    rtl::ShowMessage(RoutinePartsText(r, unit));
+    return;
+  }
   switch (r.result) {
     case db::TRecoveryResult::RolledBack:
       rtl::ShowMessage("Poslední uložení " + unit + " nebylo dokončeno; data byla vrácena do stavu před uložením.");

@@ -31,5 +31,6 @@ void ZapisChybu(TOddeleni* oddeleni, db::TDataSet& tabulka, int cisloKontroly, c
                 int uroven);
 
 // A row with only a division number, a check number and a note, written
-// straight into the table (the check of the divisions of P0110).
+// straight into the table (the check of the divisions of P0110, a division
+// the run could not read).
 void ZapisRadekChyby(db::TDataSet& tabulka, const std::string& odd, int cisloKontroly, const std::string& zprava);

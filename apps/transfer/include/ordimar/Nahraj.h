@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "db/SaveJournal.h"
 #include "store/Ovr98.h"
 #include "ui/FormTable.h"
 #include "ui/Forms.h"
@@ -85,3 +86,8 @@ void NahrajRadek(TOvr98& Source, TOvr98& Target, db::TDataSet& Row, int& Result,
 // whose rows share an ID is refused and told, nothing of it written; the
 // others are copied.
 void KopirujVse(TOvr98& Source, TOvr98& Target, const std::function<void(const std::string& odd)>& kopiruji = {});
+// The parts a copy of every row of List (NahrajRadek, row after row) means to
+// write, in the list's order, for its routine's journal: each row's copy by
+// the words its save is named by ("kopie 12 a 1 1a"), a row naming a
+// division whose rows share an ID refused. Walks the list from its first row.
+std::vector<db::TRoutinePart> CastiSeznamu(TOvr98& Source, db::TDataSet& List);

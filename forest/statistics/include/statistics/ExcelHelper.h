@@ -177,6 +177,9 @@ void ExcelDeleteRows(int First, int Last, int& Row);
 // Names are found without regard to case. A missing name stands for row 0 and
 // column 0, so the cell operation that follows raises.
 
+// The named cell gets Text; a cell that wraps shows it whole: a list wider
+// than the cell (its merged area) parted after its commas, the last row grown
+// to the lines.
 void ExcelSetNamedCell(const std::string& Name, const std::string& Text);
 void ExcelWriteAtName(const std::string& Name, int dRow, int dCol, const std::string& Text);
 void ExcelWriteNumberAtName(const std::string& Name, int dRow, int dCol, double Value);

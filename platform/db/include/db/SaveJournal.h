@@ -21,6 +21,10 @@
 // routine cut short writes the committed divisions into the tables again
 // from the journal and puts back the one that was not committed: each
 // division is there whole or not at all, and the divisions before it stay.
+// A routine that names at its start the parts it means to write (the
+// divisions of the source, those it refuses marked) keeps them in its
+// journal, so that the next opening tells which are whole in the tables,
+// which were refused and which are missing.
 //
 // The writer holds an exclusive lock on the journal while the save (or the
 // routine) runs, so a journal that is locked belongs to a save under way in
@@ -47,6 +51,17 @@ inline constexpr size_t kMaxJournalFiles = 4096;
 inline constexpr uint32_t kMaxImageBytes = 1u << 20;
 
 class TDeferredFlushes;
+
+// A part a routine means to write (a division of the source), by the words
+// its division's save is named by ("kopie oddělení 7"), and where it stands:
+// still to be written (missing, when the routine was cut short), left out
+// by the routine (refused), or whole in the tables.
+enum class TPartState : uint8_t { Pending, Refused, Written };
+struct TRoutinePart {
+  std::string words;
+  TPartState state = TPartState::Pending;
+  bool operator==(const TRoutinePart&) const = default;
+};
 
 class TSaveJournal {
  public:
@@ -104,10 +119,14 @@ class TSaveJournal {
 // divisions once it holds kCheckpointBytes.
 class TSaveRoutine {
  public:
-  // `unit` the routine's words ("kopie všech dat"). EDatabaseError (or
-  // ELockError), nothing written, as TSaveJournal's constructor, and when a
-  // save is under way in the process.
-  TSaveRoutine(const std::string& directory, const std::string& unit);
+  // `unit` the routine's words ("kopie všech dat"); `parts` the parts it
+  // means to write, in its order, kept in the journal when they fit in one
+  // of its records (kMaxImageBytes; words cut to the length a division's
+  // are). A division committed marks the first part still to be written
+  // under its words. EDatabaseError (or ELockError), nothing written, as
+  // TSaveJournal's constructor, and when a save is under way in the process.
+  TSaveRoutine(const std::string& directory, const std::string& unit,
+               const std::vector<TRoutinePart>& parts = {});
   // End() when not reached (errors dropped: the journal then stays).
   ~TSaveRoutine();
   TSaveRoutine(const TSaveRoutine&) = delete;
@@ -166,6 +185,11 @@ struct TRecovery {
   // the files, and the division put back (empty when none), by their words.
   std::vector<std::string> replayed;
   std::string putBack;
+  // Of a routine's journal that names its parts, recovered (RolledBack,
+  // Replayed, also when no division had written anything yet): every part
+  // in the routine's order, Written those whole in the tables now, Refused
+  // those it left out, Pending those missing.
+  std::vector<TRoutinePart> parts;
   // Of a recovery done (RolledBack, Replayed): the files written or put
   // back that stand in the folder after it, by name.
   std::vector<TRecoveredFile> files;

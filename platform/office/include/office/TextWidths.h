@@ -3,6 +3,7 @@
 // character widths of Arial, kept on the safe side): what the workbooks use
 // to make a column hold a text's words, or a text fit its cell.
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "office/Workbook.h"
@@ -24,6 +25,13 @@ double FittingFontSize(std::string_view text, double width, const Font& font, do
 // The same for the text's longest word: the size at which a wrapped cell
 // breaks the text only at its blanks.
 double FittingWordFontSize(std::string_view text, double width, const Font& font, double floor);
+
+// The text as a wrapped cell `width` characters wide shows it whole: a word
+// wider than a line of the cell (a list joined by commas without blanks, such
+// as "SM,BK,JD") gets a line feed after the last comma of each full line.
+// Office programs part a wrapped line only at blanks and cut a longer word
+// wherever the cell ends; a word that cannot be parted so stays as it is.
+std::string PartAtCommas(std::string_view text, double width, const Font& font);
 
 // A piece of a cell's text in its own font: a cell drawn in runs of fonts
 // (a designation's characters larger than the rest) is a sequence of them.

@@ -51,7 +51,10 @@ using TLeafTables = std::array<std::vector<db::TTable*>, 6>;
 // table, the row or the ID, and the division. Closed tables are opened.
 std::string RepeatedIdRefusal(const TLinkedTables& tables, const TLeafTables& leaves = {});
 
-// The same for the current division of a data module, the refusal told
-// (TellRefused): false when the division is refused.
+// The same for the current division of a data module.
+std::string RepeatedIdRefusal(TOvr98& module);
+
+// The same, the refusal told (TellRefused): false when the division is
+// refused.
 bool DivisionRowsHaveOwnIds(TOvr98& module);
 bool DivisionRowsHaveOwnIds(TOvr& module);

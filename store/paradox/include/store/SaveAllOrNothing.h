@@ -9,13 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "db/SaveJournal.h"
 #include "db/Table.h"
 
 namespace db {
-struct TRecovery;
 class TDeferredFlushes;
-class TSaveJournal;
-class TSaveRoutine;
 }  // namespace db
 
 // Runs a save of `unit` (as the user knows it: "oddělení 2") in
@@ -82,10 +80,14 @@ class TUnitSave {
 // routine's checkpoint).
 class TRoutineSave {
  public:
-  // Starts the routine's journal; when it cannot be started (another
-  // program's save under way, a journal left there that cannot be put back)
-  // the user is told, as a save that fails to start, and Started() is false.
-  TRoutineSave(const std::string& dataDirectory, const std::string& unit);
+  // Starts the routine's journal, with the parts it means to write (each
+  // division's copy by the words its save is named by, those the routine
+  // refuses marked), so that a routine cut short is told part by part at the
+  // next opening; when it cannot be started (another program's save under
+  // way, a journal left there that cannot be put back) the user is told, as
+  // a save that fails to start, and Started() is false.
+  TRoutineSave(const std::string& dataDirectory, const std::string& unit,
+               const std::vector<db::TRoutinePart>& parts = {});
   // End() when not reached.
   ~TRoutineSave();
   TRoutineSave(const TRoutineSave&) = delete;
@@ -105,5 +107,7 @@ class TRoutineSave {
 
 // Tells the user what opening a directory found of an unfinished save; every
 // program installs it at its start (db::SetUnfinishedSaveReporter), before
-// anything opens a data directory.
+// anything opens a data directory. A routine cut short that named its parts
+// is told part by part: those whole in the tables, those it refused and
+// those missing, to be done again.
 void ReportUnfinishedSave(const db::TRecovery& r);
