@@ -6,7 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <limits>
 #include <map>
 
 #include "../../../forest/unit/tests/ProgramStartChecks.h"
@@ -134,53 +136,84 @@ std::map<std::string, std::string> FolderBytes(const std::string& folder) {
   return files;
 }
 
-// A received folder whose one division has 40 stand groups of one ID, each
-// with a storey of one shared ID and a species row under it, copied with
-// "Všechna data" into the sample unit: followed link by link, each group
-// would take every storey and each storey every species row (64,000 species
-// rows from 40). The division is refused with a message before anything is
+// A received folder whose one division would multiply with "Všechna data"
+// into the sample unit: 40 stand groups of one ID, each with a storey of one
+// shared ID and a species row under it (followed link by link, each group
+// would take every storey and each storey every species row: 64,000 species
+// rows from 40); or 40 (and 80) groups of IDs of their own whose storeys and
+// species rows link by a NaN (the Number field's bytes: compared as numbers, a NaN
+// equalled every ID, with the same outcome). The division is refused with a
+// message naming the table and the ID or the row, before anything is
 // written, and the sample unit is the same byte for byte.
-TEST(OrdimarProgram, AllDataRefusesADivisionWhoseRowsShareAnIdAndLeavesTheTargetAsItWas) {
-  ui::test::EnsureApplication();
-  Application().ResetTerminated();
-  rtl::test::RunHome run;
-  const std::string received = run.Home() + "LHP/U3", sample = run.Home() + "LHP/U1";
-  std::filesystem::copy(run.Home() + "LHP/U2", received, std::filesystem::copy_options::recursive);
-  store::test::Ovr98Fixture::AddSharedIdDivision(received, 50, 40, 900000);
-  ASSERT_TRUE(run.Prepare({"--data", received, "--target", sample})) << run.Output;
-  rtl::SetHomeFolder(run.Home());
-  const std::map<std::string, std::string> before = FolderBytes(sample);
-  for (const std::string& dir : {received, sample})
-    ui::test::WhenModal([dir](TForm* form) {
-      auto* chooser = dynamic_cast<TS_VyhlSoub1*>(form);
-      ASSERT_NE(chooser, nullptr);
-      chooser->Edit1->SetText(dir);
-      ui::test::Click(chooser->OKBtn);
-    });
-  auto& responder = rtl::test::Responder();
-  responder.Expect(rtl::mrOk,
-                   "Tabulka PS.DB obsahuje více řádků se stejným ID 900004 (oddělení 50); data nelze převzít.");
-  bool copied = false;
-  Application().OnIdle = [&] {
-    for (TForm* f : ui::Forms())
-      if (auto* w = dynamic_cast<TFVyber*>(f); w && w->Visible() && !copied) {
-        copied = true;
-        ui::test::Click(w->ButVse);
-        w->Close();
-      }
-    if (copied && !Application().Terminated()) Application().Terminate();
+TEST(OrdimarProgram, AllDataRefusesADivisionWhoseRowsWouldMultiplyAndLeavesTheTargetAsItWas) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> add;
+    const char* refusal;
   };
-  const int status = RunOrdimar();
-  Application().OnIdle = nullptr;
-  Application().ResetTerminated();
-  rtl::SetHomeFolder("");
-  EXPECT_EQ(status, 0);
-  EXPECT_TRUE(copied);
-  EXPECT_TRUE(responder.AllAnswered());
-  EXPECT_EQ(responder.Shown.size(), 1u) << ::testing::PrintToString(responder.Shown);
-  const std::map<std::string, std::string> after = FolderBytes(sample);
-  EXPECT_EQ(after.size(), before.size());
-  for (const auto& [file, bytes] : before) EXPECT_TRUE(after.count(file) && after.at(file) == bytes) << file;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const Case cases[] = {
+      {"rows that share an ID",
+       [](const std::string& dir) { store::test::Ovr98Fixture::AddSharedIdDivision(dir, 50, 40, 900000); },
+       "Tabulka PS.DB obsahuje více řádků se stejným ID 900004 (oddělení 50); data nelze převzít."},
+      {"links that are a NaN",
+       [nan](const std::string& dir) {
+         store::test::Ovr98Fixture::AddDivisionOfNumbers(dir, 50, 40, 900000, {nan, nan, {}});
+       },
+       "Tabulka ETAZ.DB obsahuje řádek 1 (ID 901001, VAZBA NAN), jehož VAZBA není konečné číslo (oddělení 50); "
+       "data nelze převzít."},
+      // Twice the groups: refused alike, nothing grows with their number.
+      {"links that are a NaN, 80 groups",
+       [nan](const std::string& dir) {
+         store::test::Ovr98Fixture::AddDivisionOfNumbers(dir, 50, 80, 900000, {nan, nan, {}});
+       },
+       "Tabulka ETAZ.DB obsahuje řádek 1 (ID 901001, VAZBA NAN), jehož VAZBA není konečné číslo (oddělení 50); "
+       "data nelze převzít."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui::test::EnsureApplication();
+    Application().ResetTerminated();
+    rtl::test::RunHome run;
+    const std::string received = run.Home() + "LHP/U3", sample = run.Home() + "LHP/U1";
+    std::filesystem::copy(run.Home() + "LHP/U2", received, std::filesystem::copy_options::recursive);
+    c.add(received);
+    ASSERT_TRUE(run.Prepare({"--data", received, "--target", sample})) << run.Output;
+    rtl::SetHomeFolder(run.Home());
+    InstallOrdimarServices();
+    const std::map<std::string, std::string> before = FolderBytes(sample);
+    for (const std::string& dir : {received, sample})
+      ui::test::WhenModal([dir](TForm* form) {
+        auto* chooser = dynamic_cast<TS_VyhlSoub1*>(form);
+        ASSERT_NE(chooser, nullptr);
+        chooser->Edit1->SetText(dir);
+        ui::test::Click(chooser->OKBtn);
+      });
+    auto& responder = rtl::test::Responder();
+    responder.Clear();
+    responder.Expect(rtl::mrOk, c.refusal);
+    bool copied = false;
+    Application().OnIdle = [&] {
+      for (TForm* f : ui::Forms())
+        if (auto* w = dynamic_cast<TFVyber*>(f); w && w->Visible() && !copied) {
+          copied = true;
+          ui::test::Click(w->ButVse);
+          w->Close();
+        }
+      if (copied && !Application().Terminated()) Application().Terminate();
+    };
+    const int status = RunOrdimar();
+    Application().OnIdle = nullptr;
+    Application().ResetTerminated();
+    rtl::SetHomeFolder("");
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(copied);
+    EXPECT_TRUE(responder.AllAnswered());
+    EXPECT_EQ(responder.Shown.size(), 1u) << ::testing::PrintToString(responder.Shown);
+    const std::map<std::string, std::string> after = FolderBytes(sample);
+    EXPECT_EQ(after.size(), before.size());
+    for (const auto& [file, bytes] : before) EXPECT_TRUE(after.count(file) && after.at(file) == bytes) << file;
+  }
 }
 
 }  // namespace

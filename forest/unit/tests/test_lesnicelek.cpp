@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "../../../framework/fuzz/FuzzModelFiles.h"
 #include "codelists/CodeSetRows.h"
@@ -959,6 +960,163 @@ TEST(LesniCelek, ASaveThatFailsKeepsItsDeletionsForTheNextSave) {
   EXPECT_FALSE(saved.species);
   EXPECT_EQ(saved.age, age);
   EXPECT_TRUE(responder.AllAnswered());
+}
+
+// The rows of a table whose VAZBA (and kind, when given) is the value: the
+// named columns of each row joined with "|", in the table's order.
+std::vector<std::string> RowsUnder(const std::string& path, double link, const std::vector<const char*>& columns,
+                                   std::optional<int> kind = {}) {
+  auto table = db::TableFile::Open(path, db::OpenMode::ReadOnly);
+  std::vector<std::string> out;
+  for (int64_t pos = 0; pos < table->RecordCount(); ++pos) {
+    if (table->Get(pos, table->FindField("VAZBA")).AsFloat() != link) continue;
+    if (kind && table->Get(pos, table->FindField("N_Druh_vykonu")).AsInteger() != *kind) continue;
+    std::string row;
+    for (const char* column : columns) row += (row.empty() ? "" : "|") + table->Get(pos, table->FindField(column)).AsText();
+    out.push_back(row);
+  }
+  return out;
+}
+
+// A received folder's overlap categories, special statuses and
+// afforestation rows may share an ID within their stand or storey (its
+// tables keyed so that they may). A save finds each by what it held when it
+// was read as well, so each is kept, edited or deleted as the planner left
+// it, and the other of its ID stays as it was; a storey holding a species as
+// living and as dead trees keeps its living row (and its thinning) when the
+// dead one is deleted. One stand (with a storey) for each case, all saved
+// at once through the unit object's save; the tables read back.
+TEST(LesniCelek, RowsThatShareAnIdAreEachSavedAsThePlannerLeftThem) {
+  enum TChange { Keep, Edit, Delete };
+  struct TCase {
+    const char* name;
+    TChange first, second;
+  };
+  const TCase cases[] = {
+      {"the second edited", Keep, Edit},
+      {"the second deleted", Keep, Delete},
+      {"the first edited, the second deleted", Edit, Delete},
+      {"the first deleted, the second edited", Delete, Edit},
+  };
+  TStoredUnit stored(1, 1);
+  const Ovr98Fixture& fx = stored.fx;
+  Ovr98Fixture::Rekey(fx.Data("PREKRYV.DB"), {"VAZBA", "ID", "Ktg_Str"});
+  Ovr98Fixture::Rekey(fx.Data("ZvlSt.DB"), {"VAZBA", "ID", "ZVL_STATUT"});
+  Ovr98Fixture::Rekey(fx.Data("NAVRH.DB"), {"Vazba", "N_Druh_vykonu", "ID", "N_Zkratka_Dreviny"});
+  auto row = [&](const char* table, const std::vector<std::pair<const char*, db::Value>>& values) {
+    Ovr98Fixture::InsertByName(fx.Data(table), values);
+  };
+  row("ODDELENI.DB", {{"VAZBA", N(1)}, {"ODD", I(12)}, {"ID", N(11)}});
+  row("DILEC.DB", {{"VAZBA", N(11)}, {"DIL", T("1")}, {"ID", N(21)}});
+  // Stand "a", "b", ... of IDs 100, 200, ...; its group, storey and rows of
+  // IDs from there.
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const double base = 100.0 * double(i + 1), stand = base, storey = base + 2;
+    row("POROST.DB", {{"VAZBA", N(21)}, {"POR", T(std::string(1, char('a' + i)))}, {"ID", N(stand)}});
+    row("PS.DB", {{"VAZBA", N(stand)}, {"PSK", T("1a")}, {"ID", N(base + 1)}, {"PSK_P", N(2.5)}});
+    row("ETAZ.DB", {{"VAZBA", N(base + 1)}, {"ETAZ", T("01")}, {"ID", N(storey)}, {"VEK", I(50)},
+                    {"PODIL_ET", I(100)}, {"ETAZ_PP", N(2.5)}});
+    // Two of each kind of one ID; in the tables' order "10", "29" and BK first.
+    for (const char* code : {"10", "32a"}) row("PREKRYV.DB", {{"VAZBA", N(stand)}, {"ID", N(5)}, {"Ktg_Str", T(code)}});
+    for (int code : {29, 5})
+      row("ZvlSt.DB",
+          {{"VAZBA", N(stand)}, {"ID", N(7)}, {"ZVL_STATUT", T(std::to_string(code))}, {"IZVL_STAT", I(code)}});
+    for (const char* species : {"BK", "SM"})
+      row("NAVRH.DB", {{"Vazba", N(storey)}, {"N_Druh_vykonu", I(1)}, {"ID", N(81)}, {"N_Zkratka_Dreviny", T(species)},
+                       {"N_Plocha", N(0.5)}, {"N_Procento", I(50)}, {"N_Nalehavost", T(species[0] == 'B' ? "1" : "2")}});
+    // Spruce as living trees with a thinning, and as dead trees.
+    row("DREVINA.DB", {{"VAZBA", N(storey)}, {"ID", N(base + 61)}, {"DR_ZKR", T("SM")}, {"ZAST", I(60)}});
+    row("DREVINA.DB", {{"VAZBA", N(storey)}, {"ID", N(base + 62)}, {"DR_ZKR", T("SM")}, {"ZAST", I(40)},
+                       {"PROC_SOUS", I(100)}});
+    row("NAVRH.DB", {{"Vazba", N(storey)}, {"N_Druh_vykonu", I(11)}, {"ID", N(91)}, {"N_Zkratka_Dreviny", T("SM")},
+                     {"N_Objem", I(25)}});
+  }
+  {
+    TLesniCelek unit;
+    unit.DataSourceKind = 2;
+    TOddeleni* division = unit.LoadAndAddOddeleni(12);
+    ASSERT_NE(division, nullptr);
+    ASSERT_EQ(division->GetDilecMN()->At(0)->GetPorostMN()->GetPocetPrvku(), int(std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      SCOPED_TRACE(cases[i].name);
+      TPorost* stand = division->GetDilecMN()->At(0)->GetPorostMN()->At(int(i));
+      TEtaz* storey = FirstStorey(stand);
+      ASSERT_NE(storey, nullptr);
+      ASSERT_EQ(stand->GetKategorie1MN()->GetPocetPrvku(), 2);
+      ASSERT_EQ(stand->GetZvlStMN()->GetPocetPrvku(), 2);
+      ASSERT_EQ(storey->GetZalesneniMN()->GetPocetPrvku(), 2);
+      ASSERT_EQ(storey->GetDrevinaMN()->GetPocetPrvku(), 2);
+      TKategorie1* k[] = {stand->GetKategorie1MN()->At(0), stand->GetKategorie1MN()->At(1)};
+      TZvlSt* z[] = {stand->GetZvlStMN()->At(0), stand->GetZvlStMN()->At(1)};
+      TZalesneni* a[] = {storey->GetZalesneniMN()->At(0), storey->GetZalesneniMN()->At(1)};
+      ASSERT_EQ(k[0]->KATEGORIE, "10");
+      ASSERT_EQ(z[0]->ZVL_STATUT, "29");
+      ASSERT_EQ(a[0]->GetZAL_DR(), "BK");
+      const TChange changes[] = {cases[i].first, cases[i].second};
+      const char* newCategory[] = {"10b", "32b"};
+      const char* newStatus[] = {"28", "6"};
+      for (int j : {0, 1})
+        if (changes[j] == Edit) {
+          k[j]->SetPropValue("KATEGORIE", newCategory[j]);
+          k[j]->SetBylEditovan(true);
+          z[j]->SetPropValue("ZVL_STATUT", newStatus[j]);
+          z[j]->SetBylEditovan(true);
+          a[j]->ZAL_P = 0.75;
+          a[j]->SetBylEditovan(true);
+        }
+      for (int j : {0, 1})
+        if (changes[j] == Delete) {
+          stand->DeleteKategorie1(k[j]);
+          stand->DeleteZvlSt(z[j]);
+          storey->DeleteZalesneni(a[j]);
+        }
+      TDrevina* dead = storey->GetDrevinaMN()->At(1);
+      ASSERT_EQ(dead->PROC_SOUS, 100);
+      storey->DeleteDrevina(dead);
+    }
+    ASSERT_TRUE(unit.SaveOddeleni(*division));
+    unit.ReleaseOvr98();
+  }
+  TLesniCelek reader;
+  reader.DataSourceKind = 2;
+  std::unique_ptr<TOddeleni> again(reader.LoadOddeleni(12));
+  ASSERT_NE(again, nullptr);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const TCase& c = cases[i];
+    SCOPED_TRACE(c.name);
+    const double base = 100.0 * double(i + 1), stand = base, storey = base + 2;
+    // The planner's rows: each of the two as the case leaves it.
+    std::vector<std::string> categories, statuses, afforestation;
+    auto expect = [&](std::vector<std::string>& rows, TChange change, const std::string& kept,
+                      const std::string& edited) {
+      if (change != Delete) rows.push_back(change == Edit ? edited : kept);
+      std::sort(rows.begin(), rows.end());
+    };
+    expect(categories, c.first, "10|5", "10b|5");
+    expect(categories, c.second, "32a|5", "32b|5");
+    expect(statuses, c.first, "29|7", "28|7");
+    expect(statuses, c.second, "5|7", "6|7");
+    expect(afforestation, c.first, "BK|0.5|1", "BK|0.75|1");
+    expect(afforestation, c.second, "SM|0.5|2", "SM|0.75|2");
+    auto sorted = [](std::vector<std::string> rows) {
+      std::sort(rows.begin(), rows.end());
+      return rows;
+    };
+    EXPECT_EQ(sorted(RowsUnder(fx.Data("PREKRYV.DB"), stand, {"Ktg_Str", "ID"})), categories);
+    EXPECT_EQ(sorted(RowsUnder(fx.Data("ZvlSt.DB"), stand, {"ZVL_STATUT", "ID"})), statuses);
+    EXPECT_EQ(sorted(RowsUnder(fx.Data("NAVRH.DB"), storey, {"N_Zkratka_Dreviny", "N_Plocha", "N_Nalehavost"}, 1)),
+              afforestation);
+    EXPECT_EQ(RowsUnder(fx.Data("DREVINA.DB"), storey, {"DR_ZKR", "ZAST"}), std::vector<std::string>{"SM|60"});
+    EXPECT_EQ(RowsUnder(fx.Data("NAVRH.DB"), storey, {"N_Zkratka_Dreviny", "N_Objem"}, 11),
+              std::vector<std::string>{"SM|25"});
+    // Read back, the division holds the planner's elements.
+    TPorost* read = again->GetDilecMN()->At(0)->GetPorostMN()->At(int(i));
+    EXPECT_EQ(read->GetKategorie1MN()->GetPocetPrvku(), int(categories.size()));
+    EXPECT_EQ(FirstStorey(read)->GetZalesneniMN()->GetPocetPrvku(), int(afforestation.size()));
+    ASSERT_EQ(FirstStorey(read)->GetDrevinaMN()->GetPocetPrvku(), 1);
+    EXPECT_EQ(FirstStorey(read)->GetDrevinaMN()->At(0)->DR_TV, 25);
+  }
+  reader.ReleaseOvr98();
 }
 
 // Every file of a folder, by name, with its bytes.

@@ -467,7 +467,7 @@ int ParadoxTable::CompareKeyAt(int64_t pos, const std::vector<int>& fields, cons
       c = DecodeStoredInteger(t, p, stored) ? sign(stored, v.AsInteger()) : -1;  // a blank sorts first
     } else if ((t == 0x05 || t == 0x06) && (ft == FieldType::Currency || ft == FieldType::Number) && v.IsNumber()) {
       double stored;
-      c = DecodeStoredDouble(p, stored) ? sign(stored, v.AsFloat()) : -1;
+      c = DecodeStoredDouble(p, stored) ? CompareNumbers(stored, v.AsFloat()) : -1;
     } else if (t == 0x01 && ft == FieldType::Alpha && v.kind() == Value::Kind::Text && !caseInsensitive &&
                !czechCollation_) {
       const int len = lengths_[size_t(f)];

@@ -328,7 +328,7 @@ int TableFile::CompareField(int field, const Value& a, const Value& b, bool case
     case FieldType::Time:
     case FieldType::Timestamp:
       if (a.kind() == Value::Kind::Text || b.kind() == Value::Kind::Text) break;
-      return sign(a.AsDateTime(), b.AsDateTime());
+      return CompareNumbers(a.AsDateTime(), b.AsDateTime());
     case FieldType::Short:
     case FieldType::Long:
     case FieldType::AutoInc:
@@ -338,7 +338,7 @@ int TableFile::CompareField(int field, const Value& a, const Value& b, bool case
       break;
   }
   try {
-    return sign(a.AsFloat(), b.AsFloat());
+    return CompareNumbers(a.AsFloat(), b.AsFloat());
   } catch (const EConvertError&) {
     return sign(a.AsText(), b.AsText());
   }

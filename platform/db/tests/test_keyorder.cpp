@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <set>
+
 #include "../paradox/ParadoxTable.h"
 #include "TestTables.h"
 #include "db/Errors.h"
+#include "db/DataSource.h"
 #include "db/KeyOrder.h"
+#include "db/Table.h"
 #include "db/TableFile.h"
 #include "rtl/TestSupport.h"
 
@@ -193,4 +200,73 @@ TEST(KeyOrder, StoredKeysCompareAsTheirValuesDo) {
           }
   EXPECT_THROW(p->CompareKeyAt(0, {9}, {Value::Int(1)}, 1, false), EDatabaseError);
   EXPECT_THROW(p->CompareKeyAt(9, {1}, {Value::Int(1)}, 1, false), EDatabaseError);
+}
+
+// A received table may hold a NaN or an infinity in a Number column (its
+// bytes say so). Keys compare in a total order: such a value has its place
+// (a NaN below every number when its sign is set, above them otherwise, as
+// the stored bytes sort) and equals no number. So a range of a number holds
+// the rows of that number only, in the primary key's order and in a
+// secondary index's alike, and a detail shows only the rows whose link
+// equals its master's value.
+TEST(KeyOrder, ANaNOrAnInfinityHasItsPlaceAndEqualsNoNumber) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  // In key order, -0 and 0 one place.
+  const std::vector<double> ordered = {-nan, -inf, -1, -0.0, 0, 5, 7, inf, nan};
+  const auto rank = [&](size_t i) { return i >= 4 ? i - 1 : i; };
+  for (size_t i = 0; i < ordered.size(); ++i)
+    for (size_t j = 0; j < ordered.size(); ++j) {
+      const int expected = rank(i) < rank(j) ? -1 : (rank(i) > rank(j) ? 1 : 0);
+      EXPECT_EQ(CompareNumbers(ordered[i], ordered[j]), expected) << ordered[i] << " " << ordered[j];
+    }
+
+  rtl::test::TempDir dir;
+  auto keyed = TableFile::Create(dir.File("ETAZ.DB"), {F("VAZBA", FieldType::Number), F("ID", FieldType::Long)},
+                                 dbtest::Keyed(2));
+  auto plain = TableFile::Create(dir.File("DREVINA.DB"), {F("VAZBA", FieldType::Number), F("ID", FieldType::Long)});
+  const std::vector<double> links = {5, nan, 7, -inf, 5, -nan, inf, 0, -0.0, nan, 6};
+  for (size_t i = 0; i < links.size(); ++i)
+    for (TableFile* t : {keyed.get(), plain.get()}) t->Insert({Value::Float(links[i]), Value::Int(int64_t(i) + 1)});
+  plain->AddIndex({"VAZBA", {0}});
+  // The rows whose link is the value: a number's equal numbers, a NaN's own bits.
+  const auto same = [](double a, double b) {
+    return std::isnan(a) || std::isnan(b) ? std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b) : a == b;
+  };
+  for (TableFile* t : {keyed.get(), plain.get()}) {
+    KeyOrder order(*t, t->FindIndex(t == keyed.get() ? "" : "VAZBA"));
+    for (int64_t i = 0; i + 1 < order.Count(); ++i)
+      EXPECT_LE(t->CompareField(0, t->Get(order.RowAt(i), 0), t->Get(order.RowAt(i + 1), 0)), 0) << t->Path() << i;
+    for (double key : {5.0, 7.0, 0.0, -0.0, 6.0, 4.0, inf, -inf, nan, -nan}) {
+      std::multiset<int64_t> expected, found;
+      for (size_t i = 0; i < links.size(); ++i)
+        if (same(links[i], key)) expected.insert(int64_t(i) + 1);
+      const auto [first, last] = order.Range({Value::Float(key)}, {Value::Float(key)});
+      for (int64_t place = first; place < last; ++place) found.insert(t->Get(order.RowAt(place), 1).AsInteger());
+      EXPECT_EQ(found, expected) << t->Path() << " " << key;
+    }
+  }
+
+  // A storey table as a detail of its stand groups: the group of ID 5 shows
+  // its two storeys, and PlacesUnder finds them as the link does.
+  auto groups = TableFile::Create(dir.File("PS.DB"), {F("ID", FieldType::Number)}, dbtest::Keyed(1));
+  groups->Insert({Value::Float(5)});
+  keyed.reset();
+  groups.reset();
+  TTable master, detail;
+  master.SetTableName(dir.File("PS.DB"));
+  detail.SetTableName(dir.File("ETAZ.DB"));
+  TDataSource source(&master);
+  detail.SetIndexFieldNames("VAZBA");
+  detail.SetMasterSource(&source);
+  detail.SetMasterFields("ID");
+  master.Open();
+  detail.Open();
+  std::vector<int32_t> shown;
+  for (detail.First(); !detail.Eof(); detail.Next()) shown.push_back(detail.FieldByName("ID").AsInteger());
+  EXPECT_EQ(shown, (std::vector<int32_t>{1, 5}));
+  const auto [first, last] = detail.PlacesUnder({Value::Float(5)});
+  std::vector<int32_t> under;
+  for (int64_t place = first; place < last; ++place)
+    under.push_back(int32_t(detail.File()->Get(detail.RowOfPlace(place), 1).AsInteger()));
+  EXPECT_EQ(under, shown);
 }

@@ -64,6 +64,13 @@ TKey KeyOf(const db::Value& value) {
   return key;
 }
 
+// A number that is no finite one (a NaN or an infinity): as an ID or a link
+// it names no row, so a row holding it belongs nowhere.
+bool NotFinite(TKey key) {
+  constexpr TKey kExponent = 0x7ff0000000000000;
+  return key < kBlank && (key & kExponent) == kExponent;
+}
+
 // The ID of a key as the user reads it.
 std::string ShownId(TKey key) {
   if (key >= kFirstText && key - kFirstText < Texts().texts.size()) return Texts().texts[key - kFirstText];
@@ -72,30 +79,30 @@ std::string ShownId(TKey key) {
   return rtl::FloatToStr(number);
 }
 
+// The keys of the row at `pos` of a file.
+void ReadKeys(const db::TableFile& file, int idField, int linkField, int64_t pos, TKey& id, TKey& link) {
+  // A table without IDs gives every row a blank one: its rows are told apart by nothing.
+  id = idField >= 0 ? KeyOf(file.Get(pos, idField)) : kBlank;
+  link = linkField >= 0 ? KeyOf(file.Get(pos, linkField)) : kNowhere;
+}
+
 // The IDs and links of one table file as it stood at a change count.
 //
-// The rows read at once are held in sorted vectors: the IDs, one per row,
-// and each VAZBA with the ID of each row under it. The rows the file changes
-// since are followed in small maps beside them: a row added goes into them,
-// a row removed from them or, when it was read at once, is struck out of the
-// sorted ones (its ID counted among those struck, its pair marked).
-// Rows under one VAZBA are met newest first: those added since, the last
-// added first, then those read at once from the last row of the file up.
+// The IDs of the rows read at once are held sorted; the rows the file
+// changes since are followed beside them: a row added counts for its ID, a
+// row removed is counted off (among those added, or struck out of those read
+// at once). The rows whose VAZBA is no finite number are counted.
 struct TTableIds {
   uint64_t serial = 0, changes = 0;
   uint64_t used = 0;  // when it was last asked for
   int idField = -1, linkField = -1;
+  bool numberIds = false;        // the ID column is a Number column
   std::vector<TKey> ids, links;  // of each row, by position
+  size_t linksNotFinite = 0;     // rows whose VAZBA is no finite number
 
-  // A row under a VAZBA; a row struck out keeps its place with kStruck.
-  struct TUnder {
-    TKey link, id;
-  };
-  std::vector<TKey> readIds;      // the ID of each row, sorted
-  std::vector<TUnder> readUnder;  // by VAZBA, then the later row first
-  std::unordered_map<TKey, int32_t> addedRows;  // rows of each ID added since minus those removed
+  std::vector<TKey> readIds;                      // the ID of each row read at once, sorted
+  std::unordered_map<TKey, int32_t> addedRows;    // rows of each ID added since
   std::unordered_map<TKey, uint32_t> struckRows;  // rows of each ID read at once and struck out since
-  std::unordered_multimap<TKey, TKey> addedUnder;  // each VAZBA with the ID of each row added since
 
   uint32_t RowsOf(TKey id) const {
     auto [first, last] = std::equal_range(readIds.begin(), readIds.end(), id);
@@ -106,80 +113,50 @@ struct TTableIds {
       if (auto added = addedRows.find(id); added != addedRows.end()) rows += added->second;
     return uint32_t(rows);
   }
-  // The rows read at once under a VAZBA.
-  std::pair<std::vector<TUnder>::const_iterator, std::vector<TUnder>::const_iterator> ReadUnder(TKey link) const {
-    auto first = std::lower_bound(readUnder.begin(), readUnder.end(), link,
-                                  [](const TUnder& u, TKey k) { return u.link < k; });
-    auto last = first;
-    while (last != readUnder.end() && last->link == link) ++last;
-    return {first, last};
-  }
-  // Calls `child` with the ID of each row under a VAZBA, newest first, until it returns false.
-  template <class F>
-  bool ForEachUnder(TKey link, F&& child) const {
-    if (!addedUnder.empty()) {
-      auto [first, last] = addedUnder.equal_range(link);
-      for (auto it = first; it != last; ++it)
-        if (!child(it->second)) return false;
-    }
-    auto [first, last] = ReadUnder(link);
-    for (auto it = first; it != last; ++it)
-      if (it->id != kStruck && !child(it->id)) return false;
-    return true;
-  }
   // The rows of the file, read at once.
   void ReadAll(const db::TableFile& file) {
     const size_t rows = ids.size();
-    for (size_t pos = 0; pos < rows; ++pos) Read(file, int64_t(pos), ids[pos], links[pos]);
-    // By VAZBA, the later row first: the rows from the last up, in an order
-    // that keeps rows of one VAZBA as they come.
-    readUnder.resize(rows);
-    for (size_t pos = 0; pos < rows; ++pos) readUnder[pos] = {links[rows - 1 - pos], ids[rows - 1 - pos]};
-    std::stable_sort(readUnder.begin(), readUnder.end(), [](const TUnder& a, const TUnder& b) { return a.link < b.link; });
+    linksNotFinite = 0;
+    for (size_t pos = 0; pos < rows; ++pos) {
+      Read(file, int64_t(pos), ids[pos], links[pos]);
+      linksNotFinite += NotFinite(links[pos]);
+    }
     readIds = ids;
     std::sort(readIds.begin(), readIds.end());
     addedRows.clear();
     struckRows.clear();
-    addedUnder.clear();
   }
-  // The keys of the row at `pos` of the file.
   void Read(const db::TableFile& file, int64_t pos, TKey& id, TKey& link) const {
-    // A table without IDs gives every row a blank one: its rows are told apart by nothing.
-    id = idField >= 0 ? KeyOf(file.Get(pos, idField)) : kBlank;
-    link = linkField >= 0 ? KeyOf(file.Get(pos, linkField)) : kNowhere;
+    ReadKeys(file, idField, linkField, pos, id, link);
   }
   void Add(TKey id, TKey link) {
     ++addedRows[id];
-    addedUnder.emplace(link, id);
+    linksNotFinite += NotFinite(link);
   }
   void Remove(TKey id, TKey link) {
-    auto [first, last] = addedUnder.equal_range(link);
-    for (auto it = first; it != last; ++it)
-      if (it->second == id) {
-        addedUnder.erase(it);
-        if (auto added = addedRows.find(id); added != addedRows.end() && --added->second == 0) addedRows.erase(added);
-        return;
-      }
-    auto [readFirst, readLast] = ReadUnder(link);
-    for (auto it = readFirst; it != readLast; ++it)
-      if (it->id == id) {
-        readUnder[size_t(it - readUnder.cbegin())].id = kStruck;
-        if (std::binary_search(readIds.begin(), readIds.end(), id)) ++struckRows[id];
-        return;
-      }
+    linksNotFinite -= NotFinite(link);
+    // Rows of one ID count alike: one added since is counted off first.
+    if (auto added = addedRows.find(id); added != addedRows.end()) {
+      if (--added->second == 0) addedRows.erase(added);
+      return;
+    }
+    ++struckRows[id];
   }
 };
 
-using TFileState = std::array<std::pair<uint64_t, uint64_t>, 6>;  // serial and change count of each table
+using TFileState = std::vector<std::pair<uint64_t, uint64_t>>;  // serial and change count of each table
 
 struct TCache {
   // The tables read last: the six of a module, or of two modules at once.
   std::vector<std::unique_ptr<TTableIds>> tables;
   uint64_t clock = 0;
-  // What was found for each division (by its ID and number) while the six
-  // files stood as `verdictsFor`.
-  TFileState verdictsFor{};
+  // What was found for each division (by its ID and number) while the
+  // files walked stood as `verdictsFor`.
+  TFileState verdictsFor;
   std::unordered_map<std::string, std::string> verdicts;
+  // Where the last walk's ranges ended in each table file (by serial): the
+  // next division's mostly begin there, as they follow in the table.
+  std::unordered_map<uint64_t, int64_t> ends;
 };
 constexpr size_t kTablesKept = 12;
 
@@ -191,6 +168,7 @@ TCache& Cache() {
 void ReadIds(const db::TableFile& file, TTableIds& out) {
   out.idField = file.FindField("ID");
   out.linkField = file.FindField("VAZBA");
+  out.numberIds = out.idField >= 0 && file.Fields()[size_t(out.idField)].type == db::FieldType::Number;
   const int64_t rows = file.RecordCount();
   out.ids.resize(size_t(rows));
   out.links.resize(size_t(rows));
@@ -287,26 +265,130 @@ const char* Ending(TDivisionReading reading) {
   return "; data nelze převzít.";
 }
 
-// The division's rows level by level: each row is met once, its ID being
-// its own, until one is met whose ID is not.
-std::string Walk(const std::array<const TTableIds*, 6>& ids, TKey divisionId, const std::string& division) {
+// The file name of a table, as the refusals name it.
+std::string TableName(const db::TDataSet& table) {
+  const std::string path = table.File() ? table.File()->Path() : std::string();
+  const size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A row as the user finds it in a table: its number and its keys.
+std::string RowRef(int64_t pos, TKey id, TKey link) {
+  return "řádek " + std::to_string(pos + 1) + " (ID " + (id == kBlank ? std::string() : ShownId(id)) + ", VAZBA " +
+         (link == kBlank || link == kNowhere ? std::string() : ShownId(link)) + ")";
+}
+
+// A row whose ID or VAZBA (`what`) is no finite number.
+std::string NotFiniteRefusal(const std::string& table, const std::string& row, const char* what,
+                             const std::string& division) {
+  return "Tabulka " + table + " obsahuje " + row + ", jehož " + what + " není konečné číslo (oddělení " + division + ")";
+}
+
+// A table the walk goes through, the rows under each parent found as the
+// table's own link finds them: the rows a reader or a copy takes under that
+// parent, moving the table as it does.
+struct TWalked {
+  TWalked(db::TTable* t, const TTableIds* i) : table(t), ids(i) {}
+  db::TTable* table;
+  const TTableIds* ids;  // of a followed table; none for a table of rows without children
+  int64_t near = -1;     // where the last range ended (the next mostly begins there)
+  std::vector<std::pair<int64_t, int64_t>> met;  // the places of the rows under each parent
+};
+
+// The first place met under two parents, -1 when each row was met once.
+int64_t MetTwice(TWalked& w) {
+  std::sort(w.met.begin(), w.met.end());
+  int64_t end = 0;
+  for (const auto& [first, last] : w.met) {
+    if (first < end) return first;
+    end = std::max(end, last);
+  }
+  return -1;
+}
+
+// The ID of the row at `pos` as its column gives it: a Number column's is the
+// number its key keeps (a blank none), and the row is not read again.
+db::Value IdValue(const TTableIds& t, const db::TableFile& file, size_t pos) {
+  if (t.numberIds) {
+    const TKey key = t.ids[pos];
+    if (key == kBlank) return {};
+    double number = 0;
+    std::memcpy(&number, &key, sizeof number);
+    return db::Value::Float(number);
+  }
+  return t.idField >= 0 ? file.Get(int64_t(pos), t.idField) : db::Value();
+}
+
+// Link values in the order the tables sort them (numbers as CompareNumbers
+// orders them, then texts): walked so, the ranges of one table follow each
+// other and each is found a few rows from where the last ended.
+bool InLinkOrder(const db::Value& a, const db::Value& b) {
+  const bool numberA = a.IsNumber(), numberB = b.IsNumber();
+  if (numberA != numberB) return numberA;
+  if (numberA) return db::CompareNumbers(a.AsFloat(), b.AsFloat()) < 0;
+  return a.AsText() < b.AsText();
+}
+
+// The division's rows level by level, through the tables' own links: each
+// row met once and its ID its own (a finite number), until a row breaks it.
+std::string Walk(const TLinkedTables& tables, const std::array<const TTableIds*, 6>& ids, const TLeafTables& leaves,
+                 const db::Value& divisionIdValue, TKey divisionId, TKey divisionLink, int64_t divisionRow,
+                 const std::string& division) {
+  for (TKey key : {divisionId, divisionLink})
+    if (NotFinite(key))
+      return NotFiniteRefusal(kLinkedTableNames[0], RowRef(divisionRow, divisionId, divisionLink),
+                              key == divisionId ? "ID" : "VAZBA", division);
   if (ids[0]->RowsOf(divisionId) > 1) return Refusal(0, divisionId, division);
-  std::vector<TKey> parents{divisionId}, children;
-  for (size_t level = 1; level < ids.size() && !parents.empty(); ++level) {
-    const TTableIds& table = *ids[level];
+  // A row whose VAZBA is no finite number is under no row, and may be any division's.
+  for (size_t level = 1; level < ids.size(); ++level)
+    if (const TTableIds& t = *ids[level]; t.linksNotFinite > 0)
+      for (size_t pos = 0; pos < t.links.size(); ++pos)
+        if (NotFinite(t.links[pos]))
+          return NotFiniteRefusal(kLinkedTableNames[level], RowRef(int64_t(pos), t.ids[pos], t.links[pos]), "VAZBA",
+                                  division);
+  std::vector<db::Value> parents{divisionIdValue}, children;
+  std::vector<db::Value> link(1);
+  // Level 6 holds only the rows under the species rows.
+  for (size_t level = 1; level <= ids.size() && !parents.empty(); ++level) {
+    std::vector<TWalked> walked;
+    if (level < ids.size()) walked.emplace_back(tables[level], ids[level]);
+    for (db::TTable* leaf : leaves[level - 1]) walked.emplace_back(leaf, nullptr);
+    std::unordered_map<uint64_t, int64_t>& ends = Cache().ends;
+    for (TWalked& w : walked)
+      if (auto end = ends.find(w.table->File()->Serial()); end != ends.end()) w.near = end->second;
     children.clear();
-    for (TKey parent : parents) {
-      TKey repeated = 0;
-      const bool own = table.ForEachUnder(parent, [&](TKey id) {
-        if (table.RowsOf(id) > 1) {
-          repeated = id;
-          return false;
+    for (const db::Value& parent : parents) {
+      link[0] = parent;
+      for (TWalked& w : walked) {
+        const auto [first, last] = w.table->PlacesUnder(link, w.near);
+        w.near = last;
+        if (first == last) continue;
+        w.met.emplace_back(first, last);
+        if (!w.ids) continue;
+        const db::TableFile& file = *w.table->File();
+        for (int64_t place = first; place < last; ++place) {
+          const auto pos = size_t(w.table->RowOfPlace(place));
+          const TKey id = w.ids->ids[pos];
+          if (NotFinite(id))
+            return NotFiniteRefusal(kLinkedTableNames[level], RowRef(int64_t(pos), id, w.ids->links[pos]), "ID",
+                                    division);
+          if (w.ids->RowsOf(id) > 1) return Refusal(level, id, division);
+          children.push_back(IdValue(*w.ids, file, pos));
         }
-        children.push_back(id);
-        return true;
-      });
-      if (!own) return Refusal(level, repeated, division);
+      }
     }
+    // Whatever the links compare, no row is taken under two parents.
+    for (TWalked& w : walked)
+      if (const int64_t place = MetTwice(w); place >= 0) {
+        const int64_t pos = w.table->RowOfPlace(place);
+        const db::TableFile& file = *w.table->File();
+        TKey id = 0, rowLink = 0;
+        ReadKeys(file, file.FindField("ID"), file.FindField("VAZBA"), pos, id, rowLink);
+        return "Tabulka " + TableName(*w.table) + " obsahuje " + RowRef(pos, id, rowLink) +
+               ", který patří pod více řádků tabulky " + kLinkedTableNames[level - 1] + " (oddělení " + division + ")";
+      }
+    for (const TWalked& w : walked) ends[w.table->File()->Serial()] = w.near;
+    std::sort(children.begin(), children.end(), InLinkOrder);
     parents.swap(children);
   }
   return {};
@@ -325,17 +407,25 @@ void SetDivisionReading(TDivisionReading reading) { g_reading = reading; }
 
 uint64_t DivisionsRefused() { return g_refused; }
 
-std::string RepeatedIdRefusal(const TLinkedTables& tables) {
+std::string RepeatedIdRefusal(const TLinkedTables& tables, const TLeafTables& leaves) {
   std::array<const TTableIds*, 6> ids{};
-  TFileState state{};
+  TFileState state;
   for (size_t i = 0; i < tables.size(); ++i) {
     ids[i] = &IdsOf(*tables[i]);
-    state[i] = {ids[i]->serial, ids[i]->changes};
+    state.emplace_back(ids[i]->serial, ids[i]->changes);
   }
+  for (const auto& level : leaves)
+    for (db::TTable* leaf : level) {
+      if (!leaf->Active()) leaf->Open();
+      state.emplace_back(leaf->File()->Serial(), leaf->File()->ChangeCount());
+    }
   db::TTable& divisions = *tables[0];
   db::TField* idField = divisions.FindField("ID");
   if (!idField || divisions.Eof()) return {};
-  const TKey divisionId = KeyOf(idField->Value());
+  const db::Value divisionIdValue = idField->Value();
+  const TKey divisionId = KeyOf(divisionIdValue);
+  db::TField* linkField = divisions.FindField("VAZBA");
+  const TKey divisionLink = linkField ? KeyOf(linkField->Value()) : kNowhere;
   db::TField* oddField = divisions.FindField("ODD");
   const std::string division = oddField ? oddField->AsString() : std::string();
   TCache& cache = Cache();
@@ -343,17 +433,46 @@ std::string RepeatedIdRefusal(const TLinkedTables& tables) {
     cache.verdicts.clear();
     cache.verdictsFor = state;
   }
-  const std::string asked = std::to_string(divisionId) + '\x01' + division;
+  if (cache.ends.size() > 4 * kTablesKept) cache.ends.clear();  // of files long closed
+  const std::string asked = std::to_string(divisionId) + '\x01' + std::to_string(divisionLink) + '\x01' + division;
   auto known = cache.verdicts.find(asked);
-  if (known == cache.verdicts.end()) known = cache.verdicts.emplace(asked, Walk(ids, divisionId, division)).first;
+  if (known == cache.verdicts.end())
+    known = cache.verdicts
+                .emplace(asked, Walk(tables, ids, leaves, divisionIdValue, divisionId, divisionLink,
+                                     divisions.RecNo() - 1, division))
+                .first;
   return known->second.empty() ? std::string() : known->second + Ending(g_reading);
 }
 
 namespace {
+// A table of rows without children, when the module has it: a closed table
+// of the data directory is opened, as the readers open it; a special-status
+// table is read only while open.
+void AddLeaf(std::vector<db::TTable*>& level, db::TTable& table, bool openIt = true) {
+  if (table.Active() || (openIt && table.Exists())) level.push_back(&table);
+}
+TLeafTables LeavesOf(TOvr98& m) {
+  TLeafTables leaves;
+  for (db::TTable* t : {&m.TB_POR_POZN, &m.TB_PREKRYV1, &m.Tb_BZL, &m.Tb_jine, &m.Tb_OST}) AddLeaf(leaves[2], *t);
+  AddLeaf(leaves[2], m.Tb_ZvlSt, false);
+  AddLeaf(leaves[3], m.TB_PS_POZN);
+  AddLeaf(leaves[4], m.Tb_navrh1);
+  AddLeaf(leaves[5], m.Tb_Poskoz);
+  return leaves;
+}
+TLeafTables LeavesOf(TOvr& m) {
+  TLeafTables leaves;
+  for (db::TTable* t : {&m.Tb_jine, &m.Tb_ost}) AddLeaf(leaves[0], *t);
+  for (db::TTable* t : {&m.TB_POR_POZN, &m.TB_PREKRYV, &m.Tb_BZL}) AddLeaf(leaves[2], *t);
+  AddLeaf(leaves[3], m.TB_PS_POZN);
+  AddLeaf(leaves[4], m.Tb_navrh1);
+  AddLeaf(leaves[5], m.Tb_Poskoz);
+  return leaves;
+}
 // The linked tables of either layout's module, as they are named alike.
 template <class Module>
 std::string RefusalOf(Module& m) {
-  return RepeatedIdRefusal({&m.TB_ODD, &m.TB_DL, &m.TB_Porost, &m.TB_SK, &m.TB_ETAZ, &m.TB_DR});
+  return RepeatedIdRefusal({&m.TB_ODD, &m.TB_DL, &m.TB_Porost, &m.TB_SK, &m.TB_ETAZ, &m.TB_DR}, LeavesOf(m));
 }
 }  // namespace
 

@@ -1,8 +1,11 @@
 // The division reader of the 1998 layout: the order in which the tables of
 // one division are read, how the child elements are made and named, and
 // what is reported. Each row's columns are mapped by the row readers.
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "Ovr98RowSupport.h"
 #include "db/Table.h"
@@ -112,16 +115,43 @@ void ReadSpecialStatuses(TPorost& stand, TOvr98& m, bool BezBarev, bool levelRea
   }
 }
 
+// The land rows of one table read under a stand, by number and ID. A save
+// finds a land row by its VAZBA, number and ID: a row holding the number and
+// the ID of one read before would be that row to it, so it is told and left
+// as it is in the table (the first is read).
+class TLandRowsRead {
+ public:
+  TLandRowsRead(TPorost& stand, const char* number, const char* what) : stand_(stand), number_(number), what_(what) {}
+  bool Repeated(db::TTable& t) {
+    std::pair<std::string, std::string> key{RowText(t, number_), RowText(t, "ID")};
+    if (std::find(read_.begin(), read_.end(), key) == read_.end()) {
+      read_.push_back(std::move(key));
+      return false;
+    }
+    TellRefused(WholeName(stand_) + key.first + " vyskytuje se duplicitní řádek " + what_ + " se stejným ID." +
+                RowRef(t));
+    return true;
+  }
+
+ private:
+  TPorost& stand_;
+  const char* number_;
+  const char* what_;
+  std::vector<std::pair<std::string, std::string>> read_;
+};
+
 void ReadUnstocked(TPorost& stand, TOvr98& m, bool BezBarev) {
   db::TTable& t = m.Tb_BZL;
   OpenIfClosed(t);
   TBezlesiMN* set = nullptr;
+  TLandRowsRead read(stand, "BZL", "bezlesí");
   for (t.First(); !t.Eof(); t.Next()) {
     const std::string number = RowText(t, "BZL");
     if (DigitsToInt(number) == 0) {
       TellRefused(WholeName(stand) + " vyskytuje se chybné označení bezlesi.");
       continue;
     }
+    if (read.Repeated(t)) continue;
     if (!set) set = stand.GetBezlesiMN();
     // Repeated numbers become 3, 3a, 3b, ...
     set->SetNovyPrvek(number);
@@ -138,7 +168,9 @@ void ReadOtherLand(TPorost& stand, TOvr98& m, bool BezBarev, bool skipRepeatedAr
   db::TTable& jp = m.Tb_jine;
   OpenIfClosed(jp);
   TJinyPozemekMN* land = nullptr;
+  TLandRowsRead landRead(stand, "JP", "jiného pozemku");
   for (jp.First(); !jp.Eof(); jp.Next()) {
+    if (landRead.Repeated(jp)) continue;
     if (!land) land = stand.GetJinyPozemekMN();
     land->SetNovyPrvekVzdy(land->PredponaName + " " + RowText(jp, "JP"));
     if (TJinyPozemek* e = land->Current()) NactiRadekJinehoPozemku_DB98(e, m, BezBarev);
@@ -146,7 +178,9 @@ void ReadOtherLand(TPorost& stand, TOvr98& m, bool BezBarev, bool skipRepeatedAr
   db::TTable& ost = m.Tb_OST;
   OpenIfClosed(ost);
   TOstatniMN* areas = nullptr;
+  TLandRowsRead areasRead(stand, "OST", "ostatní plochy");
   for (ost.First(); !ost.Eof(); ost.Next()) {
+    if (areasRead.Repeated(ost)) continue;
     if (!areas) areas = stand.GetOstatniMN();
     if (skipRepeatedAreas)
       areas->SetNovyPrvek(RowText(ost, "OST"));

@@ -16,7 +16,18 @@
 
 using rowio::kReadOnly;
 using rowio::kRound6;
+using rowio::SpeciesKey;
 using rowio::TValueColumn;
+
+std::string rowio::SpeciesKey(const std::string& text) { return rtl::UpperCase(rtl::Trim(text)); }
+
+bool rowio::GotoNthSpeciesProposal(db::TDataSet& view, const std::string& key, int n) {
+  int seen = 0;
+  thread_local TFieldPlace species;
+  for (view.First(); !view.Eof(); view.Next())
+    if (SpeciesKey(KeptField(species, view, "N_Zkratka_Dreviny").AsString()) == key && ++seen == n) return true;
+  return false;
+}
 
 namespace {
 
@@ -91,8 +102,6 @@ const std::vector<TColourTwin> kFinalCutStoreyTwins = {
     {"N_Plocha_br", "TO_P_TAX"}, {"N_Nalehavost_br", "TO_NAL"}, {"Duvod_br", "TO_DUVOD"}};
 const std::vector<TColourTwin> kFinalCutTwins = {{"N_Objem_br", "DR_TO"}};
 
-std::string SpeciesKey(const std::string& text) { return rtl::UpperCase(rtl::Trim(text)); }
-
 // Which of the storey's species rows of its abbreviation the row is (1 for
 // the first, in the storey's order); 0 when the storey has no other row of
 // it. Rows the reader merged into one count once: the proposals of the
@@ -133,12 +142,7 @@ class TSpeciesOccurrence {
 bool FindSpeciesProposal(TOvr98& m, db::TTable& view, TDrevina& d, bool thinning, TSpeciesOccurrence& occurrence) {
   const int n = occurrence.Get();
   if (n == 0) return thinning ? m.FindThinningRowOfSpecies(d) : m.FindFinalCutRowOfSpecies(d);
-  const std::string key = SpeciesKey(d.DR_ZKR);
-  int seen = 0;
-  thread_local rowio::TFieldPlace species;
-  for (view.First(); !view.Eof(); view.Next())
-    if (SpeciesKey(rowio::KeptField(species, view, "N_Zkratka_Dreviny").AsString()) == key && ++seen == n) return true;
-  return false;
+  return rowio::GotoNthSpeciesProposal(view, SpeciesKey(d.DR_ZKR), n);
 }
 
 // An under-bark volume stored with the remainder s + 5 of its rounding,

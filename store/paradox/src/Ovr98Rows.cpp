@@ -113,16 +113,25 @@ bool TOvr98::GotoOtherLandRow(TObecnyLesniPrvek& e) {
 bool TOvr98::GotoOtherAreaRow(TObecnyLesniPrvek& e) {
   return GotoKeyRow(Tb_OST, {{"VAZBA", Num(e.Vazba)}, {"OST", DigitsValue(e.Puvodni_oznaceni)}, {"ID", Num(e.RId)}}, {});
 }
+// Categories, special statuses and afforestation rows of one stand or storey
+// may share an ID: each is found by what it held when it was read (or last
+// written) too, which the reader lets no two of them share.
 bool TOvr98::GotoCategoryRow(TObecnyLesniPrvek& e) {
-  return GotoKeyRow(TB_PREKRYV1, {{"VAZBA", Num(e.Vazba)}, {"ID", Num(e.RId)}}, {});
+  return GotoKeyRow(TB_PREKRYV1,
+                    {{"VAZBA", Num(e.Vazba)}, {"KTG_STR", db::Value::Text(e.Puvodni_oznaceni)}, {"ID", Num(e.RId)}}, {});
 }
 bool TOvr98::GotoSpecialStatusRow(TObecnyLesniPrvek& e) {
   if (!Tb_ZvlSt.Active()) return false;
-  return GotoKeyRow(Tb_ZvlSt, {{"VAZBA", Num(e.Vazba)}, {"ID", Num(e.RId)}}, {});
+  return GotoKeyRow(Tb_ZvlSt,
+                    {{"VAZBA", Num(e.Vazba)}, {"ZVL_STATUT", db::Value::Text(e.Puvodni_oznaceni)}, {"ID", Num(e.RId)}},
+                    {});
 }
 bool TOvr98::GotoAfforestationRow(TObecnyLesniPrvek& e) {
-  return GotoKeyRow(Tb_navrh1,
-                    {{"VAZBA", Num(e.Vazba)}, {"N_DRUH_VYKONU", DigitsValue(e.Puvodni_oznaceni)}, {"ID", Num(e.RId)}}, {});
+  std::vector<std::pair<const char*, db::Value>> key = {
+      {"VAZBA", Num(e.Vazba)}, {"N_DRUH_VYKONU", DigitsValue(e.Puvodni_oznaceni)}, {"ID", Num(e.RId)}};
+  // The rows of one storey mostly share their kind: the species tells them apart.
+  if (auto* z = dynamic_cast<TZalesneni*>(&e)) key.emplace_back("N_Zkratka_Dreviny", db::Value::Text(z->ZAL_DR_Puvodni));
+  return GotoKeyRow(Tb_navrh1, key, {});
 }
 
 namespace {
@@ -299,14 +308,31 @@ void TOvr98::DeleteStoreyRow() {
 }
 
 void TOvr98::DeleteSpeciesByAbbreviation(const std::string& Abbreviation) {
+  // A storey may hold a species on two rows (living and dead trees): the row
+  // the species table stands on (found by its ID) is the one deleted, with
+  // the proposal rows of its own order, as the reader gave them to it.
+  const std::string key = rowio::SpeciesKey(Abbreviation);
+  const bool onIt = TB_DR.Active() && !TB_DR.Eof() && rowio::SpeciesKey(TB_DR.FieldByName("DR_ZKR").AsString()) == key;
+  const db::Value id = onIt ? TB_DR.FieldByName("ID").Value() : db::Value();
+  int order = 0, rows = 0;
+  if (onIt)
+    for (TB_DR.First(); !TB_DR.Eof(); TB_DR.Next())
+      if (rowio::SpeciesKey(TB_DR.FieldByName("DR_ZKR").AsString()) == key) {
+        ++rows;
+        if (TB_DR.FieldByName("ID").Value() == id) order = rows;
+      }
   for (TB_DR.First(); !TB_DR.Eof(); TB_DR.Next())
-    if (TB_DR.FieldByName("DR_ZKR").AsString() == Abbreviation) {
+    if (onIt ? TB_DR.FieldByName("ID").Value() == id : TB_DR.FieldByName("DR_ZKR").AsString() == Abbreviation) {
       DeleteAllRows(Tb_Poskoz);
       TB_DR.Delete();
       break;
     }
   for (db::TTable* view : {&TB_NAVRH, &TB_TEZOB}) {
     if (!view->Active()) continue;
+    if (rows > 1) {
+      if (rowio::GotoNthSpeciesProposal(*view, key, order)) view->Delete();
+      continue;
+    }
     for (view->First(); !view->Eof(); view->Next())
       if (view->FieldByName("N_ZKRATKA_DREVINY").AsString() == Abbreviation) {
         view->Delete();

@@ -512,7 +512,8 @@ void NactiRadekZalesneni_DB98(TZalesneni* Element, TOvr98& Ovr98, bool BezBarev)
     step = "a3";
     z.SetZAL_P(RoundTo6Decimals(t.FieldByName("N_Plocha").AsFloat()));
     step = "a4";
-    z.SetZAL_DR(t.FieldByName("N_Zkratka_dreviny").AsString());
+    z.ZAL_DR_Puvodni = t.FieldByName("N_Zkratka_dreviny").AsString();
+    z.SetZAL_DR(z.ZAL_DR_Puvodni);
     step = "a5";
     z.ZAL_DR_P = t.FieldByName("N_Procento").AsInteger();
     step = "a6";
@@ -552,6 +553,7 @@ void UlozRadekZalesneni_DB98(TZalesneni* Element, TOvr98& Ovr98, bool BezBarev) 
     t.FieldByName("N_Plocha").SetAsFloat(z.ZAL_P);
     t.FieldByName("N_Zkratka_dreviny").SetAsString(z.GetZAL_DR());
     z.Puvodni_oznaceni = z.ZAL_DRUH;
+    z.ZAL_DR_Puvodni = t.FieldByName("N_Zkratka_dreviny").AsString();
     t.FieldByName("N_Procento").SetAsInteger(z.ZAL_DR_P);
     t.FieldByName("ZpZadTV").SetAsInteger(z.ZpZadZal);
     if (!BezBarev) {

@@ -207,7 +207,8 @@ void UlozRadekKategorie_DB98(TKategorie1* Element, TOvr98& Ovr98, bool BezBarev)
   db::TTable& t = Ovr98.TB_PREKRYV1;
   try {
     rowio::PropertyToColumn(*Element, "KATEGORIE", t.FieldByName("KTG_STR"));
-    Element->Puvodni_oznaceni = Element->KATEGORIE;
+    // As the row holds it: the next save finds the row by it.
+    Element->Puvodni_oznaceni = t.FieldByName("KTG_STR").AsString();
     if (!BezBarev) WriteColourTwin(*Element, t, {"KTG_STR_br", "KATEGORIE"});
     PostFlushEdit(t);
   } catch (const std::exception&) {
@@ -251,7 +252,7 @@ void UlozRadekZvlSt_DB98(TZvlSt* Element, TOvr98& Ovr98, bool BezBarev) {
     step = "5";
     if (db::TField* f = t.FindField("IZVL_STAT")) f->SetAsInteger(DigitsToInt(Element->ZVL_STATUT));
     step = "6";
-    Element->Puvodni_oznaceni = Element->ZVL_STATUT;
+    Element->Puvodni_oznaceni = t.FieldByName("ZVL_STATUT").AsString();
     step = "7";
     if (!BezBarev) WriteColourTwin(*Element, t, {"ZVL_STATUT_br", "ZVL_STATUT"});
     step = "8";

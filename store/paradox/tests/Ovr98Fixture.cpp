@@ -164,6 +164,46 @@ void Ovr98Fixture::AddSharedIdDivision(const std::string& dir, int odd, int grou
   }
 }
 
+void Ovr98Fixture::Rekey(const std::string& path, const std::vector<std::string>& keyColumns) {
+  std::vector<db::FieldDef> fields, rest;
+  {
+    auto table = db::TableFile::Open(path, db::OpenMode::ReadOnly);
+    rest = table->Fields();
+  }
+  for (const std::string& column : keyColumns)
+    for (auto it = rest.begin(); it != rest.end(); ++it)
+      if (it->name == column) {
+        fields.push_back(*it);
+        rest.erase(it);
+        break;
+      }
+  fields.insert(fields.end(), rest.begin(), rest.end());
+  Create(path, fields, int(keyColumns.size()));
+}
+
+void Ovr98Fixture::AddDivisionOfNumbers(const std::string& dir, int odd, int groups, int base,
+                                        const TReceivedNumbers& numbers) {
+  auto path = [&](const char* table) { return dir + "/" + table; };
+  db::Value unit;
+  {
+    auto header = db::TableFile::Open(path("LHC.DB"), db::OpenMode::ReadOnly);
+    unit = header->Get(0, header->FindField("ID"));
+  }
+  InsertByName(path("ODDELENI.DB"), {{"VAZBA", unit}, {"ODD", I(odd)}, {"ID", N(base + 1)}});
+  InsertByName(path("DILEC.DB"), {{"VAZBA", N(base + 1)}, {"DIL", T("x")}, {"ID", N(base + 2)}});
+  InsertByName(path("POROST.DB"), {{"VAZBA", N(base + 2)}, {"POR", T("1")}, {"ID", N(base + 3)}});
+  for (int g = 1; g <= groups; ++g) {
+    const int group = base + 10 + g, storey = base + 1000 + g;
+    InsertByName(path("PS.DB"), {{"VAZBA", N(base + 3)}, {"PSK", T(std::to_string(g) + "a")}, {"ID", N(group)}});
+    InsertByName(path("ETAZ.DB"), {{"VAZBA", N(numbers.storeyLink.value_or(group))},
+                                   {"ETAZ", T("01")},
+                                   {"ID", N(numbers.storeyId.value_or(storey))}});
+    InsertByName(path("DREVINA.DB"), {{"VAZBA", N(numbers.speciesLink.value_or(storey))},
+                                      {"ID", N(base + 2000 + g)},
+                                      {"DR_ZKR", T("SM")}});
+  }
+}
+
 void Ovr98Fixture::AddDivisionChain(int odd, int base) const {
   Insert(Data("ODDELENI.DB"), {N(1), I(odd), N(base + 1)});
   Insert(Data("DILEC.DB"), {N(base + 1), T("a"), N(base + 2)});

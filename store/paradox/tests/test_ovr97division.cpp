@@ -1,6 +1,6 @@
 #include <algorithm>
 #include <gtest/gtest.h>
-
+#include <limits>
 #include <memory>
 #include <set>
 
@@ -733,14 +733,33 @@ TEST(Ovr97Division, ImmissionCodesAndLongNotesComeBack) {
 // refused, told once (its note, land and unstocked rows repeat their IDs and
 // refuse nothing).
 TEST(Ovr97Division, ADivisionWhoseStandGroupsShareAnIdIsRefused) {
-  Ovr97Division data;
-  Ovr97Fixture::InsertNamed(data.fx.Data("PS.DB"), {{"VAZBA", N(17)}, {"ID", N(14)}, {"PSK", T("1a")}});
-  TOvr m;
-  m.FormCreate();
-  auto& r = rtl::test::Responder();
-  r.Clear();
-  const std::string refusal = "Tabulka PS.DB obsahuje více řádků se stejným ID 14 (oddělení 1); data nelze převzít.";
-  r.Expect(rtl::mrOk, refusal);
-  EXPECT_FALSE(data.Read(m));
-  EXPECT_EQ(r.Shown, std::vector<std::string>{refusal});
+  // Two stand groups of one ID; a storey whose VAZBA is a NaN (the Number
+  // field's bytes), which links to no row and may be any division's.
+  struct Case {
+    const char* table;
+    std::vector<std::pair<std::string, db::Value>> row;
+    const char* refusal;  // a part of it
+  };
+  const Case cases[] = {
+      {"PS.DB",
+       {{"VAZBA", N(17)}, {"ID", N(14)}, {"PSK", T("1a")}},
+       "Tabulka PS.DB obsahuje více řádků se stejným ID 14 (oddělení 1); data nelze převzít."},
+      {"ETAZ.DB",
+       {{"VAZBA", N(std::numeric_limits<double>::quiet_NaN())}, {"ID", N(99)}, {"ETAZ", T("09")}},
+       "(ID 99, VAZBA NAN), jehož VAZBA není konečné číslo (oddělení 1); data nelze převzít."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    Ovr97Division data;
+    Ovr97Fixture::InsertNamed(data.fx.Data(c.table), c.row);
+    TOvr m;
+    m.FormCreate();
+    auto& r = rtl::test::Responder();
+    r.Clear();
+    r.Expect(rtl::mrOk, c.refusal);
+    EXPECT_FALSE(data.Read(m));
+    EXPECT_TRUE(r.AllAnswered());
+    ASSERT_EQ(r.Shown.size(), 1u);
+    EXPECT_EQ(r.Shown[0].rfind(std::string("Tabulka ") + c.table, 0), 0u) << r.Shown[0];
+  }
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,6 +15,9 @@
 #include "forest/PlanHierarchy.h"
 #include "rtl/Dialogs.h"
 #include "rtl/TestSupport.h"
+#include "db/DataSource.h"
+#include "db/Table.h"
+#include "store/LinkedRowIds.h"
 #include "store/Ovr98.h"
 #include "store/Ovr98Division.h"
 #include "store/Ovr98RowIO.h"
@@ -930,4 +935,166 @@ TEST(Ovr98Division, TheCheckFollowsTheTablesAsTheyChange) {
   // Every storey under its own group; the species rows under the ID no storey has now.
   for (TElement* g : stand->GetPorostniSkupinaMN()->Prvky())
     EXPECT_EQ(static_cast<TPorostniSkupina*>(g)->GetEtazMN()->GetPocetPrvku(), 1);
+}
+
+// A received division whose storeys or species rows hold a NaN or an
+// infinity where a number is due (the Number field's bytes). Such a VAZBA
+// links to no row: compared as the links compared it before, it equalled
+// every ID, and every group took every storey. The division is refused,
+// told naming the table and the row, by the whole-division reader and the
+// level reader alike; a row whose VAZBA is no number may be any division's,
+// so the other divisions are refused while the table holds it, while an ID
+// that is no number refuses only the division whose row it is.
+TEST(Ovr98Division, ALinkOrAnIdThatIsNoFiniteNumberRefusesTheDivision) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    Ovr98Fixture::TReceivedNumbers numbers;
+    const char* row;  // the refusal's words from the table on
+    bool othersRefused;
+  };
+  const Case cases[] = {
+      {"storeys linked by a NaN", {nan, {}, {}}, "ETAZ.DB obsahuje řádek 2 (ID 9001, VAZBA NAN), jehož VAZBA", true},
+      {"storeys and species rows by -inf",
+       {-inf, -inf, {}},
+       "ETAZ.DB obsahuje řádek 1 (ID 9001, VAZBA -INF), jehož VAZBA",
+       true},
+      {"species rows by +inf", {{}, inf, {}}, "DREVINA.DB obsahuje řádek 1 (ID 10001, VAZBA INF), jehož VAZBA", true},
+      {"storeys of a NaN ID", {{}, {}, nan}, "ETAZ.DB obsahuje řádek 2 (ID NAN, VAZBA 8011), jehož ID", false},
+      {"storeys of ID +inf", {{}, {}, inf}, "ETAZ.DB obsahuje řádek 2 (ID INF, VAZBA 8011), jehož ID", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DivData data;
+    data.Chain();
+    Ovr98Fixture::AddDivisionOfNumbers(data.fx.DataDir, 50, 3, 8000, c.numbers);
+    DivModule m;
+    const auto refusal = [&](const char* division) {
+      return std::string("Tabulka ") + c.row + " není konečné číslo (oddělení " + division + "); data nelze převzít.";
+    };
+    auto& responder = rtl::test::Responder();
+    responder.Clear();
+    responder.Expect(rtl::mrOk, refusal("50"));
+    TOddeleni* read = reinterpret_cast<TOddeleni*>(1);
+    NajdiANactiOddeleni_DB98("50", read, *m, false);
+    EXPECT_EQ(read, nullptr);
+    // The level reader, as Silvarex reads a division stand by stand.
+    responder.Expect(rtl::mrOk, refusal("50"));
+    ASSERT_TRUE(m->LocateDivisionRow("50"));
+    read = reinterpret_cast<TOddeleni*>(1);
+    NactiOddeleniPostupne_DB98(read, *m, false);
+    EXPECT_EQ(read, nullptr);
+    EXPECT_EQ(responder.Shown, std::vector<std::string>(2, refusal("50")));
+    responder.Clear();
+    if (c.othersRefused) responder.Expect(rtl::mrOk, refusal("12"));
+    NajdiANactiOddeleni_DB98("12", read, *m, false);
+    std::unique_ptr<TOddeleni> other(read);
+    EXPECT_EQ(other == nullptr, c.othersRefused);
+    if (other) {
+      EXPECT_EQ(DivStorey(*other)->RId, 51);
+    }
+    EXPECT_TRUE(responder.AllAnswered());
+  }
+}
+
+// Two land rows of one stand with the same number and ID (a received table
+// keyed so that it may hold them) would be one row to a save, which finds a
+// land row by its VAZBA, number and ID: the first is read, the other is told
+// and left in the table as it is.
+TEST(Ovr98Division, ALandRowOfTheNumberAndIdOfAnotherIsToldAndLeftAsItIs) {
+  struct Case {
+    const char* table;
+    const char* number;
+    const char* fourth;  // a column the key takes here
+    const char* what;
+  };
+  const Case cases[] = {{"BEZLESI.DB", "BZL", "MAJ_KOD", "bezlesí"},
+                        {"JINE_POZ.DB", "JP", "JP_PUPFL", "jiného pozemku"},
+                        {"OST_POZ.DB", "OST", "MAJ_KOD", "ostatní plochy"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    DivData data;
+    data.Chain();
+    Ovr98Fixture::Rekey(data.fx.Data(c.table), {"VAZBA", c.number, "ID", c.fourth});
+    for (const char* fourth : {"1", "2"})
+      data.Row(c.table, {{"VAZBA", N(31)}, {c.number, T("3")}, {"ID", N(41)}, {c.fourth, T(fourth)}});
+    DivModule m;
+    auto& responder = rtl::test::Responder();
+    responder.Clear();
+    responder.Expect(rtl::mrOk, std::string("3 vyskytuje se duplicitní řádek ") + c.what + " se stejným ID.vazba=31  id=41");
+    std::unique_ptr<TOddeleni> d = DivRead(*m);
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(responder.AllAnswered());
+    TPorost* stand = d->GetDilecMN()->At(0)->GetPorostMN()->At(0);
+    const int read = stand->ExistingBezlesiMN() ? stand->ExistingBezlesiMN()->GetPocetPrvku() : 0;
+    const int other = stand->ExistingJinyPozemekMN() ? stand->ExistingJinyPozemekMN()->GetPocetPrvku() : 0;
+    const int areas = stand->ExistingOstatniMN() ? stand->ExistingOstatniMN()->GetPocetPrvku() : 0;
+    EXPECT_EQ(read + other + areas, 1);
+  }
+}
+
+namespace {
+// Six small linked tables as the division's followed tables, over files of
+// the folder `dir` (ending with "/"): each a detail of the one above by its
+// VAZBA index.
+struct TLinkedSix {
+  std::array<db::TTable, 6> tables;
+  std::array<db::TDataSource, 6> sources;
+  explicit TLinkedSix(const std::string& dir) {
+    const char* names[] = {"ODDELENI.DB", "DILEC.DB", "POROST.DB", "PS.DB", "ETAZ.DB", "DREVINA.DB"};
+    for (size_t i = 0; i < 6; ++i) {
+      tables[i].SetTableName(dir + names[i]);
+      sources[i].SetDataSet(&tables[i]);
+      if (i == 0) continue;
+      tables[i].SetIndexFieldNames("VAZBA");
+      tables[i].SetMasterSource(&sources[i - 1]);
+      tables[i].SetMasterFields("ID");
+    }
+    for (db::TTable& t : tables) t.Open();
+  }
+  TLinkedTables Linked() {
+    TLinkedTables out;
+    for (size_t i = 0; i < 6; ++i) out[i] = &tables[i];
+    return out;
+  }
+};
+}  // namespace
+
+// Whatever a table's link compares, no row of a division is taken twice.
+// Here the compartments' IDs are texts and the stands' table sorts its texts
+// by the Czech collation, which passes over control characters (a received
+// folder may bring such a table): compartments "k" and "k" with a control
+// character after it are two rows of two IDs, and the stand linked to "k"
+// is under both of them as the stand table's link finds its rows. The
+// division is refused, naming the row met twice.
+TEST(Ovr98Division, ARowTheLinksFindUnderTwoRowsRefusesTheDivision) {
+  rtl::test::TempDir dir;
+  using db::FieldType;
+  Ovr98Fixture::Create(dir.File("ODDELENI.DB"), {F("VAZBA", FieldType::Number), F("ODD", FieldType::Short),
+                                                 F("ID", FieldType::Number)}, 3, {{N(1), I(12), N(11)}});
+  Ovr98Fixture::Create(dir.File("DILEC.DB"), {F("VAZBA", FieldType::Number), F("DIL", FieldType::Alpha, 2),
+                                              F("ID", FieldType::Alpha, 4)}, 3,
+                       {{N(11), T("1"), T("k")}, {N(11), T("2"), T("k\x01")}});
+  {
+    db::CreateOptions czech;
+    czech.keyFieldCount = 3;
+    czech.sortOrder = "czech";
+    auto stands = db::TableFile::Create(dir.File("POROST.DB"), {F("VAZBA", FieldType::Alpha, 4),
+                                                               F("POR", FieldType::Alpha, 2), F("ID", FieldType::Number)},
+                                        czech);
+    stands->Insert({T("k"), T("a"), N(31)});
+    stands->Flush();
+  }
+  for (const char* table : {"PS.DB", "ETAZ.DB", "DREVINA.DB"})
+    Ovr98Fixture::Create(dir.File(table), {F("VAZBA", FieldType::Number), F("ID", FieldType::Number)}, 2);
+  TLinkedSix six(dir.Path());
+  db::TTable& compartments = six.tables[1];
+  db::TTable& stands = six.tables[2];
+  int taken = 0;
+  for (compartments.First(); !compartments.Eof(); compartments.Next()) taken += int(stands.RecordCount());
+  ASSERT_EQ(taken, 2);  // the reader would take the stand under both
+  six.tables[0].First();
+  EXPECT_EQ(RepeatedIdRefusal(six.Linked()),
+            "Tabulka POROST.DB obsahuje řádek 1 (ID 31, VAZBA k), který patří pod více řádků tabulky DILEC.DB "
+            "(oddělení 12); data nelze převzít.");
 }

@@ -1830,6 +1830,9 @@ class TZalesneni : public TLesniPrvek {
   double ZAL_P = 0;
   rtl::TShortText ZAL_DR;
   int32_t ZAL_DR_P = 0, ZpZadZal = 0;
+  // The species the element's table row held when it was read or last
+  // written: with the kind (Puvodni_oznaceni) and the ID it finds the row.
+  rtl::TShortText ZAL_DR_Puvodni;
   // The planted species is a conifer (the code lists decide by ZAL_DR).
   bool GetJehlicnaty();
   // (PlantingDamageRows.cpp)

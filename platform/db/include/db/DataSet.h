@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "db/Errors.h"
@@ -344,6 +345,13 @@ class TDataSet : public TObject {
   void SetMasterSource(TDataSource* source);
   const std::string& MasterFields() const { return masterFields_; }
   void SetMasterFields(const std::string& fields);
+  // The rows a detail shows under a master row whose MasterFields hold
+  // `values`, found as its link's range finds them (nothing moves): places
+  // [first, last) of its order, searched outward from place `near` (-1:
+  // anywhere). {0, 0} for a closed data set or one without an index.
+  std::pair<int64_t, int64_t> PlacesUnder(const std::vector<Value>& values, int64_t near = -1) const;
+  // The table position of the row at a place of the data set's order.
+  int64_t RowOfPlace(int64_t place) const;
 
   // Events.
   using TDataSetNotifyEvent = std::function<void(TDataSet&)>;

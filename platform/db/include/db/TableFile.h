@@ -4,6 +4,7 @@
 // opened by path. Rows are addressed by position in key order (in write order
 // for a table without a primary key); a posted change may move a row, so the
 // calls that change rows return the row's new position.
+#include <bit>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -14,6 +15,22 @@
 #include "db/Value.h"
 
 namespace db {
+
+// Two numbers in the order keys sort by, a total order: the numbers as they
+// compare, -0 as 0, and a NaN below every number when its sign is set and
+// above every number otherwise (as a Number field's stored bytes sort). A
+// NaN equals only a NaN of the same bits, never a number.
+inline int CompareNumbers(double a, double b) {
+  if (a < b) return -1;
+  if (a > b) return 1;
+  if (a == b) return 0;
+  const auto sortable = [](double x) {
+    const uint64_t bits = std::bit_cast<uint64_t>(x);
+    return bits >> 63 ? ~bits : bits | (uint64_t(1) << 63);
+  };
+  const uint64_t x = sortable(a), y = sortable(b);
+  return x < y ? -1 : (x > y ? 1 : 0);
+}
 
 enum class FieldType : uint8_t {
   Alpha,      // A  (dBase C)
@@ -193,7 +210,7 @@ class TableFile {
   virtual void DeleteIndex(std::string_view name) = 0;
 
   // Order of two values of field `field` as the table's indexes order them
-  // (nulls and empty texts first).
+  // (nulls and empty texts first; numbers by CompareNumbers): a total order.
   int CompareField(int field, const Value& a, const Value& b, bool caseInsensitive = false) const;
   // Grows with every change of the rows; cursors use it to know when to re-seek.
   uint64_t ChangeCount() const { return changes_; }
