@@ -1749,14 +1749,19 @@ inline const std::vector<TField*>& TDataSet::MasterFieldsOf(const TDataSet& mast
 }
 
 std::pair<int64_t, int64_t> TDataSet::PlacesUnder(const std::vector<Value>& values, int64_t near) const {
-  if (!Active() || !order_) return {0, 0};
+  if (!Active()) return {0, 0};
+  SyncIfBehind();  // the order kept is of the file object the table holds now
+  if (!order_) return {0, 0};
   // The key of the link's values, as SetLinkRange makes it.
   if (values.size() <= size_t(indexFieldLimit_)) return order_->RangeNear(values, values, near);
   const std::vector<Value> key(values.begin(), values.begin() + indexFieldLimit_);
   return order_->RangeNear(key, key, near);
 }
 
-int64_t TDataSet::RowOfPlace(int64_t place) const { return order_ ? order_->RowAt(place) : place; }
+int64_t TDataSet::RowOfPlace(int64_t place) const {
+  if (Active()) SyncIfBehind();
+  return order_ ? order_->RowAt(place) : place;
+}
 
 void TDataSet::SetLinkRange() {
   viewAt_ = ~uint64_t(0);

@@ -10,6 +10,7 @@
 #include "db/Errors.h"
 #include "db/DataSource.h"
 #include "db/KeyOrder.h"
+#include "db/Session.h"
 #include "db/Table.h"
 #include "db/TableFile.h"
 #include "rtl/TestSupport.h"
@@ -267,6 +268,14 @@ TEST(KeyOrder, ANaNOrAnInfinityHasItsPlaceAndEqualsNoNumber) {
   const auto [first, last] = detail.PlacesUnder({Value::Float(5)});
   std::vector<int32_t> under;
   for (int64_t place = first; place < last; ++place)
+    under.push_back(int32_t(detail.File()->Get(detail.RowOfPlace(place), 1).AsInteger()));
+  EXPECT_EQ(under, shown);
+  // The files put back under the open tables (as a failed save does): the
+  // places are those of the file the table holds now.
+  Session().ReopenTables([](const std::string&) { return true; });
+  const auto [again, againLast] = detail.PlacesUnder({Value::Float(5)});
+  under.clear();
+  for (int64_t place = again; place < againLast; ++place)
     under.push_back(int32_t(detail.File()->Get(detail.RowOfPlace(place), 1).AsInteger()));
   EXPECT_EQ(under, shown);
 }
