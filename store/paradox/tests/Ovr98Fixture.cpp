@@ -146,16 +146,25 @@ void Ovr98Fixture::InsertByName(const std::string& path,
   file->Flush();
 }
 
-void Ovr98Fixture::AddSharedIdDivision(const std::string& dir, int odd, int groups, int base) {
+namespace {
+// A division `odd` of the unit in `dir` with one compartment and one stand,
+// of IDs base + 1 to base + 3.
+void AddDivisionAndStand(const std::string& dir, int odd, int base) {
   auto path = [&](const char* table) { return dir + "/" + table; };
   db::Value unit;
   {
     auto header = db::TableFile::Open(path("LHC.DB"), db::OpenMode::ReadOnly);
     unit = header->Get(0, header->FindField("ID"));
   }
-  InsertByName(path("ODDELENI.DB"), {{"VAZBA", unit}, {"ODD", I(odd)}, {"ID", N(base + 1)}});
-  InsertByName(path("DILEC.DB"), {{"VAZBA", N(base + 1)}, {"DIL", T("x")}, {"ID", N(base + 2)}});
-  InsertByName(path("POROST.DB"), {{"VAZBA", N(base + 2)}, {"POR", T("1")}, {"ID", N(base + 3)}});
+  Ovr98Fixture::InsertByName(path("ODDELENI.DB"), {{"VAZBA", unit}, {"ODD", I(odd)}, {"ID", N(base + 1)}});
+  Ovr98Fixture::InsertByName(path("DILEC.DB"), {{"VAZBA", N(base + 1)}, {"DIL", T("x")}, {"ID", N(base + 2)}});
+  Ovr98Fixture::InsertByName(path("POROST.DB"), {{"VAZBA", N(base + 2)}, {"POR", T("1")}, {"ID", N(base + 3)}});
+}
+}  // namespace
+
+void Ovr98Fixture::AddSharedIdDivision(const std::string& dir, int odd, int groups, int base) {
+  auto path = [&](const char* table) { return dir + "/" + table; };
+  AddDivisionAndStand(dir, odd, base);
   for (int g = 1; g <= groups; ++g) {
     const std::string storey = (g < 10 ? "0" : "") + std::to_string(g);
     InsertByName(path("PS.DB"), {{"VAZBA", N(base + 3)}, {"PSK", T(std::to_string(g) + "a")}, {"ID", N(base + 4)}});
@@ -184,14 +193,7 @@ void Ovr98Fixture::Rekey(const std::string& path, const std::vector<std::string>
 void Ovr98Fixture::AddDivisionOfNumbers(const std::string& dir, int odd, int groups, int base,
                                         const TReceivedNumbers& numbers) {
   auto path = [&](const char* table) { return dir + "/" + table; };
-  db::Value unit;
-  {
-    auto header = db::TableFile::Open(path("LHC.DB"), db::OpenMode::ReadOnly);
-    unit = header->Get(0, header->FindField("ID"));
-  }
-  InsertByName(path("ODDELENI.DB"), {{"VAZBA", unit}, {"ODD", I(odd)}, {"ID", N(base + 1)}});
-  InsertByName(path("DILEC.DB"), {{"VAZBA", N(base + 1)}, {"DIL", T("x")}, {"ID", N(base + 2)}});
-  InsertByName(path("POROST.DB"), {{"VAZBA", N(base + 2)}, {"POR", T("1")}, {"ID", N(base + 3)}});
+  AddDivisionAndStand(dir, odd, base);
   for (int g = 1; g <= groups; ++g) {
     const int group = base + 10 + g, storey = base + 1000 + g;
     InsertByName(path("PS.DB"), {{"VAZBA", N(base + 3)}, {"PSK", T(std::to_string(g) + "a")}, {"ID", N(group)}});
