@@ -15,6 +15,7 @@
 #include "db/Table.h"
 #include "db/TableFile.h"
 #include "framework/RefusedRows.h"
+#include "rtl/Files.h"
 #include "rtl/Numbers.h"
 #include "store/Ovr97.h"
 #include "store/Ovr98.h"
@@ -267,9 +268,7 @@ const char* Ending(TDivisionReading reading) {
 
 // The file name of a table, as the refusals name it.
 std::string TableName(const db::TDataSet& table) {
-  const std::string path = table.File() ? table.File()->Path() : std::string();
-  const size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+  return table.File() ? rtl::ExtractFileName(table.File()->Path()) : std::string();
 }
 
 // A row as the user finds it in a table: its number and its keys.
