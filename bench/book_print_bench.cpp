@@ -1,9 +1,13 @@
-// The printed management book of a generated unit of 10,000 stand groups
-// (2,000 stands of five groups, each with a storey of three species, a
-// damage row and a planting row) on the PDF printer, from the first stand to
-// the finished file: every stand through PrintStandPages, and the whole unit
-// through the book print dialog's "Všechna data". Reports pages per second
-// and checks the pages of the file.
+// The printed management book on the PDF printer, from the first stand to
+// the finished file, in pages per second, the pages of the file checked:
+//   - BM_PrintWholeBook: a unit of 10,000 stand groups (2,000 stands of five
+//     groups, each with a storey of three species, a damage row and a
+//     planting row), every stand through PrintStandPages;
+//   - BM_PrintAllDivisionsFromTheDialog: the generated unit of
+//     bench::StandGroups() groups (the unit sx_unitgen writes, with its
+//     divisions, storeys, species and lands as real plans have them) through
+//     the book print dialog's "Všechna data", as Folimark prints it from the
+//     unit's tables.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -19,8 +23,11 @@
 #include "folimark/BookPage.h"
 #include "folimark/BookPrinter.h"
 #include "folimark/FVybTisk.h"
+#include "ConsistentUnit.h"
+#include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
 #include "rtl/Numbers.h"
+#include "store/Ovr98Sample.h"
 #include "ui/Forms.h"
 #include "ui/StdCtrls.h"
 #include "unit/LesniCelek.h"
@@ -111,22 +118,13 @@ void BM_PrintWholeBook(benchmark::State& state) {
 }
 BENCHMARK(BM_PrintWholeBook)->Iterations(1)->Unit(benchmark::kSecond);
 
-// The same unit in ten divisions of ten compartments, handed to the dialog
-// one division after another as the data module reads them.
-constexpr int kDivisions = 10;
-
+// The generated unit's divisions, handed to the dialog one after another as
+// the data module reads them.
 struct TGeneratedDivisions : TBookDivisionSource {
   std::vector<std::unique_ptr<TOddeleni>> divisions;
   size_t at = 0;
 
-  TGeneratedDivisions() {
-    for (int d = 0; d < kDivisions; ++d) {
-      auto division = std::make_unique<TOddeleni>();
-      division->ODD = d + 1;
-      AddCompartments(division.get(), d * (kCompartments / kDivisions), kCompartments / kDivisions, nullptr);
-      divisions.push_back(std::move(division));
-    }
-  }
+  explicit TGeneratedDivisions(std::vector<std::unique_ptr<TOddeleni>> d) : divisions(std::move(d)) {}
   TOddeleni* FindDivision(const std::string&) override { return nullptr; }
   void First() override { at = 0; }
   bool Eof() override { return at >= divisions.size(); }
@@ -157,12 +155,19 @@ void BM_PrintAllDivisionsFromTheDialog(benchmark::State& state) {
     const std::string file =
         (folder / ("sx_book_dialog_bench_" + std::to_string(::getpid()) + "_" + std::to_string(++repetition) + ".pdf"))
             .string();
+    // The unit as the generator of the real programs' unit makes it.
+    ResetModelSwitches();
+    TGeneratedUnit generated = GenerateUnit(1, bench::StandGroups());
+    unitgen::MakeConsistent(generated);
     auto unit = std::make_unique<TBenchUnit>();
-    unit->GetLHC()->LHC_KOD = 123456;
+    TLHC* header = generated.Header.release();
+    header->SetName("TLHC");
+    unit->SetNextElement(header);
+    unit->SetLHC(header);
     TFVybTisk form;
     form.ForestUnit = unit.get();
     form.OptionsFileName = (folder / "sx_book_dialog_bench_PHS.ini").string();
-    form.DivisionSource = std::make_unique<TGeneratedDivisions>();
+    form.DivisionSource = std::make_unique<TGeneratedDivisions>(std::move(generated.Divisions));
     form.EndJobAfterCommand = true;
     TBookPrinter& printer = BookPrinter();
     printer.FileName = file;
