@@ -91,6 +91,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -1037,12 +1038,10 @@ bool g_commitSyncFails = false;  // for tests: the next sync after a division's 
 // when it failed: the division may be missing from the journal, so the
 // routine writes no table and no record more (broken).
 bool JournalSynced(ActiveSave& s) {
-  if (s.syncing.joinable()) {
-    s.syncing.join();
-    if (!s.syncOk) {
-      s.syncFailed = s.broken = true;
-      detail::NoteWriteFailure();
-    }
+  if (s.syncing.joinable()) s.syncing.join();
+  if (!s.syncOk && !s.syncFailed) {
+    s.syncFailed = s.broken = true;
+    detail::NoteWriteFailure();
   }
   return !s.syncFailed;
 }
@@ -1083,7 +1082,12 @@ void Append(ActiveSave& s, std::string_view records, bool commit = false) {
   if (syncLater) {
     const bool fail = std::exchange(g_commitSyncFails, false);
     s.syncOk = false;
-    s.syncing = std::thread([&s, fail] { s.syncOk = rtl::SyncDescriptor(s.fd, true) && !fail; });
+    try {
+      s.syncing = std::thread([&s, fail] { s.syncOk = rtl::SyncDescriptor(s.fd, true) && !fail; });
+    } catch (const std::system_error&) {
+      // No thread to be had: the sync is made here.
+      s.syncOk = rtl::SyncDescriptor(s.fd, true) && !fail;
+    }
   }
 }
 
