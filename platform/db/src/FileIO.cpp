@@ -346,8 +346,7 @@ void HeldWrites::Write() {
         }
         // A routine's division keeps the write (its journal holds it).
         if (!parts.empty() && KeepWriteInRoutine(path, first.offset, parts)) continue;
-        JournalTimeBeforeWrite();
-        if (!MayWriteTo(path)) {
+        if (!JournalTimeBeforeWrite() || !MayWriteTo(path)) {
           failure = errno;
           failed = &file;
           break;
@@ -363,8 +362,7 @@ void HeldWrites::Write() {
       continue;
     }
     if (w.kind == HeldWrite::Cut && KeepCutInRoutine(path, w.offset)) continue;
-    JournalTimeBeforeWrite();
-    if (!MayWriteTo(path)) {
+    if (!JournalTimeBeforeWrite() || !MayWriteTo(path)) {
       failure = errno;
       failed = &file;
       break;

@@ -121,8 +121,9 @@ void DropHeldJournal();
 // next hold starts, so the held writes are made from them.
 const char* HeldJournalRecords();
 // Marks the journal as touched, where it has to be, just before a held
-// write is made.
-void JournalTimeBeforeWrite();
+// write is made; false (errno set) when the journal it needs on the disk
+// could not be synced.
+bool JournalTimeBeforeWrite();
 // The descriptor (read and write) that the save under way holds for a file
 // it keeps before-images of, opened once for the save; -1 when none (the
 // caller opens the file itself). The save closes it.

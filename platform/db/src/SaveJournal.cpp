@@ -91,7 +91,10 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
+#include <utility>
 
 #include "Drivers.h"
 #include "FileIO.h"
@@ -955,7 +958,15 @@ struct ActiveSave {
   std::chrono::steady_clock::time_point touched;
   // Folders named in a path that are not the save's folder (UnwrittenOf).
   std::set<std::string> otherFolders;
+  // The sync of the journal that a routine's division commit started: the
+  // routine goes on with its next division meanwhile, and waits for it
+  // before it writes the journal or a table again (JournalSynced). Whether
+  // it failed (the journal may lack the division: nothing more is written).
+  std::thread syncing;
+  bool syncOk = true;
+  bool syncFailed = false;
   ~ActiveSave() {
+    if (syncing.joinable()) syncing.join();
     for (auto& [name, t] : files)
       if (t.fd >= 0) ::close(t.fd);
     if (fd >= 0) ::close(fd);
@@ -1021,11 +1032,29 @@ void CheckJournalRoom(ActiveSave& s, size_t more) {
     Refuse(s, "The save is larger than its journal may grow.", s.journalPath);
 }
 
+bool g_commitSyncFails = false;  // for tests: the next sync after a division's commit fails
+
+// Waits for the sync of the journal a routine's last commit started; false
+// when it failed: the division may be missing from the journal, so the
+// routine writes no table and no record more (broken).
+bool JournalSynced(ActiveSave& s) {
+  if (s.syncing.joinable()) s.syncing.join();
+  if (!s.syncOk && !s.syncFailed) {
+    s.syncFailed = s.broken = true;
+    detail::NoteWriteFailure();
+  }
+  return !s.syncFailed;
+}
+
 // Appends records to the journal and flushes it to the disk: one write.
 // In a routine, the division's first append opens with its 'D' record, and
-// `commit` ends the append with its commit record.
+// `commit` ends the append with its commit record; that append's sync runs
+// while the routine goes on (JournalSynced waits for it): the division is
+// whole on the disk once it ends, and no write that needs it there comes
+// before.
 void Append(ActiveSave& s, std::string_view records, bool commit = false) {
   if (records.empty() && !commit) return;
+  if (!JournalSynced(s)) throw EDatabaseError("Cannot write the save journal.\nFile: " + s.journalPath);
   if (s.end + records.size() + kMaxWords + 64 > kMaxJournalBytes)
     Refuse(s, "The save is larger than its journal may grow.", s.journalPath);
   std::string opening;
@@ -1037,7 +1066,9 @@ void Append(ActiveSave& s, std::string_view records, bool commit = false) {
   const size_t size = opening.size() + records.size() + closing.size();
   if (!detail::MayWrite()) throw EDatabaseError("Cannot write the save journal.\nFile: " + s.journalPath);
   const auto written = std::chrono::steady_clock::now();
-  if (!detail::WritePartsAt(s.fd, s.end, {opening, records, closing}) || !rtl::SyncDescriptor(s.fd, true)) {
+  const bool syncLater = s.routine && commit;
+  if (!detail::WritePartsAt(s.fd, s.end, {opening, records, closing}) ||
+      (!syncLater && !rtl::SyncDescriptor(s.fd, true))) {
     detail::NoteWriteFailure();
     // What was written of the records ends the journal: a check sum fails.
     // A routine's journal is cut back, so that a later division's records
@@ -1048,6 +1079,16 @@ void Append(ActiveSave& s, std::string_view records, bool commit = false) {
   s.end += size;
   s.touched = written;
   if (commit) s.committed = true;
+  if (syncLater) {
+    const bool fail = std::exchange(g_commitSyncFails, false);
+    s.syncOk = false;
+    try {
+      s.syncing = std::thread([&s, fail] { s.syncOk = rtl::SyncDescriptor(s.fd, true) && !fail; });
+    } catch (const std::system_error&) {
+      // No thread to be had: the sync is made here.
+      s.syncOk = rtl::SyncDescriptor(s.fd, true) && !fail;
+    }
+  }
 }
 
 // Whether `folder`, as named, is the folder of the save: looked at once for
@@ -1473,6 +1514,8 @@ void TouchJournalTime(ActiveSave& s) {
 // the journal's time, set less than a second ago, stands for the write.
 void TouchBeforeWrite(ActiveSave& s) {
   if (s.holding > 0) return;
+  // A write made now may need the last division's commit on the disk.
+  JournalSynced(s);
   if (std::chrono::steady_clock::now() - s.touched < kTouchEvery) return;
   TouchJournalTime(s);
 }
@@ -1498,6 +1541,7 @@ void ReopenTables(const FolderId& folder) {
 // they stay kept (made again, they leave the file the same).
 bool WriteUnwritten(ActiveSave& s, ActiveSave::Touched& t, const std::string& name) {
   if (t.unwritten.Empty()) return true;
+  if (!JournalSynced(s)) return false;
   int fd = SaveDescriptor(s, t, name);
   const bool own = fd < 0;
   if (own) fd = OpenRegular(s.dirFd, name, O_RDWR);
@@ -1539,6 +1583,7 @@ size_t UnwrittenBytes(const ActiveSave& s) {
 // holds one, then the folder's entries where a file was made, renamed or
 // removed. A routine's writes kept of a file are made in it first.
 bool SyncChangedFiles(ActiveSave& s) {
+  if (!JournalSynced(s)) return false;
   for (const std::string& name : s.order) {
     ActiveSave::Touched& t = s.files.at(name);
     if (!WriteUnwritten(s, t, name)) return false;
@@ -1800,8 +1845,14 @@ void DropHeldJournal() {
   if (--g_save->holding == 0) g_save->held.clear();
 }
 
-void JournalTimeBeforeWrite() {
-  if (g_save && g_save->fd >= 0 && g_save->depth > 0) TouchBeforeWrite(*g_save);
+bool JournalTimeBeforeWrite() {
+  if (!g_save || g_save->fd < 0) return true;
+  if (!JournalSynced(*g_save)) {
+    errno = EIO;
+    return false;
+  }
+  if (g_save->depth > 0) TouchBeforeWrite(*g_save);
+  return true;
 }
 
 int SaveFileDescriptor(const std::string& nativePath) {
@@ -1992,7 +2043,7 @@ void TSaveJournal::RollBack() {
     if (s.end > s.divisionStart) {
       // The writes kept of the divisions before it (and of its own) are made
       // in the files first: it goes back over the files as they stand.
-      ok = WriteAllUnwritten(s);
+      ok = JournalSynced(s) && WriteAllUnwritten(s);
       const ParsedJournal j = ParseJournal(s.fd, s.dirFd, s.folder, s.divisionStart);
       TJournalWrites writes(s.fd, false);
       ok = ok && j.valid && j.saves.size() == 1 &&
@@ -2028,6 +2079,8 @@ void TSaveJournal::RollBack() {
 }
 
 void FailPutBackOf(const std::string& fileName) { g_putBackFails = fileName; }
+
+void FailNextCommitSync() { g_commitSyncFails = true; }
 
 TSaveRoutine::TSaveRoutine(const std::string& directory, const std::string& unit,
                            const std::vector<TRoutinePart>& parts) {

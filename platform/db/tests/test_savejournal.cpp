@@ -1017,6 +1017,41 @@ TEST(SaveJournal, ARoutinesCommitKeepsNoBeforeImagesInTheJournalYetAFailedWriteO
   EXPECT_FALSE(fs::exists(r.Journal()));
 }
 
+// A division's commit reaches the disk while the routine goes on with the
+// next one. When that sync fails, the routine writes no table and no record
+// more: the next division fails, the routine's end fails, the tables stay as
+// before it, and the next opening writes the division whose commit the
+// journal holds.
+TEST(SaveJournal, ARoutineWhoseCommitCouldNotBeSyncedWritesNothingMore) {
+  const std::string oneDivision = Routine::After(1);
+  Routine r;
+  const auto pristine = TableBytes(r);
+  ASSERT_EQ(rtl::test::InChildProcess([&] {
+              TSaveRoutine routine(r.dir.Path(), "kopie");
+              FailNextCommitSync();
+              r.Division(1);
+              try {
+                r.Division(2);
+                return 1;
+              } catch (const EDatabaseError&) {
+              }
+              try {
+                routine.End();
+                return 2;
+              } catch (const EDatabaseError&) {
+              }
+              return 0;
+            }),
+            0);
+  EXPECT_EQ(TableBytes(r), pristine);
+  ASSERT_TRUE(fs::exists(r.Journal()));
+  const TRecovery got = RecoverUnfinishedSave(r.dir.Path());
+  EXPECT_EQ(got.result, TRecoveryResult::Replayed);
+  EXPECT_EQ(got.replayed, std::vector<std::string>{"oddělení 1"});
+  EXPECT_EQ(r.Unit(), oneDivision);
+  EXPECT_FALSE(fs::exists(r.Journal()));
+}
+
 // The writing of a routine's divisions from its journal is cut at each of
 // its writes (the process ended, that write failing, or it and every later
 // one failing: a full disk): the journal stays, the opening tells the

@@ -878,9 +878,11 @@ TEST(Ovr98Saves, ARoutineCutAtAnyWriteKeepsEachDivisionWholeOrAbsentAndItsReplay
 }
 
 // A routine's division reaches the disk once, with its journal's commit
-// record; the tables reach it at the routine's end, each file the divisions
-// changed once, with the journal's start record, its name in the folder,
-// the folder's entries and the folder once the journal is gone.
+// record (that sync may still run when the division's save returns, and
+// ends before the next division writes); the tables reach it at the
+// routine's end, each file the divisions changed once, with the journal's
+// start record, its name in the folder, the folder's entries and the folder
+// once the journal is gone.
 TEST(Ovr98Saves, ARoutineSyncsEachDivisionOnceAndEachFileItChangedOnceAtItsEnd) {
   RoutineCase c;
   const std::string dir = c.fx.DataDir;
@@ -909,6 +911,11 @@ TEST(Ovr98Saves, ARoutineSyncsEachDivisionOnceAndEachFileItChangedOnceAtItsEnd) 
   RecordProperty("files_changed", int(changed));
   RecordProperty("syncs_at_the_end", int(syncs.back()));
   EXPECT_LE(syncs.front(), 2);
-  for (size_t d = 1; d <= RoutineCase::kDivisions; ++d) EXPECT_EQ(syncs[d], 1) << "division " << d;
-  EXPECT_LE(syncs.back(), changed + 2);
+  int64_t divisions = 0;  // the syncs of the divisions so far
+  for (size_t d = 1; d <= RoutineCase::kDivisions; ++d) {
+    divisions += syncs[d];
+    EXPECT_TRUE(divisions == int64_t(d) || divisions == int64_t(d) - 1) << "division " << d << ": " << divisions;
+  }
+  // The last division's sync, when it ran on, is counted with the end.
+  EXPECT_LE(syncs.back() - (int64_t(RoutineCase::kDivisions) - divisions), changed + 2);
 }

@@ -14,7 +14,10 @@
 // ahead of the tables: each division's save keeps the bytes its writes
 // write (and the bytes overwritten by those made before its commit record
 // is on the disk), and ends with a commit record; the one flush of the
-// journal that carries it is the division's commit. Its writes are then
+// journal that carries it is the division's commit. That flush runs while
+// the routine goes on with the next division's rows; the routine waits for
+// it before it writes the journal or a table again, and one that fails
+// stops the routine, writing nothing more. Its writes are then
 // kept in memory, not made in the files (the journal holds them already),
 // and every read of the files in the process reads them as those writes
 // leave them. The memory is bounded (a few megabytes): a division that
@@ -91,9 +94,12 @@ class TSaveJournal {
   // removed. EDatabaseError, the files put back as before the save, when a
   // write of the save failed (even one its writer recovered from) or the
   // flush fails. An inner save only notes that it finished. A division of a
-  // routine is committed instead: its commit record reaches the disk (unless
-  // the append of its last writes carried it), and the tables wait for the
-  // routine's checkpoint; from then on it is saved, whatever comes after.
+  // routine is committed instead: its commit record is written (unless the
+  // append of its last writes carried it) and reaches the disk before any
+  // later write of the routine, and the tables wait for the routine's
+  // checkpoint; from then on it is saved, whatever comes after, unless that
+  // flush fails (the routine then stops, and the next opening finds the
+  // division whole or absent).
   void Commit();
   // Writes what `flushes` holds (TDeferredFlushes::Finish), then commits: in
   // a routine the journal's one append of those writes carries the
@@ -135,6 +141,9 @@ class EPutBackFailed : public EDatabaseError {
 // For tests: the next put-back of the file named (no folder: "PS.DB") cannot
 // open it for writing, as if the user could no longer write it.
 void FailPutBackOf(const std::string& fileName);
+// For tests: the next sync of a routine's journal after a division's commit
+// fails, as a disk that could not take the division's records.
+void FailNextCommitSync();
 
 // A routine that saves many divisions of one data directory one after
 // another, each a save of its own (TSaveJournal) that stays when a later one
