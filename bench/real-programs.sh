@@ -75,6 +75,9 @@ if [ -n "${DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" != offscreen ]; then
 else
   export QT_QPA_PLATFORM=offscreen
 fi
+# The programs, and the benches beside them, get the heap setting
+# scripts/run.sh starts the programs with.
+export GLIBC_TUNABLES="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1"
 RESULTS="$WORK/results.txt"
 : > "$RESULTS"
 # Each figure is a line "TREE ROUTINE bench|program WALL CPU": milliseconds
