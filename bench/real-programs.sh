@@ -15,7 +15,7 @@
 # let no window message run.
 #   bench/real-programs.sh [RUNS]
 #   BASE=DIR bench/real-programs.sh [RUNS]
-#   ONLY=import|export|book bench/real-programs.sh [RUNS]   one routine alone
+#   ROUTINES="import export" bench/real-programs.sh [RUNS]   only those routines
 # The programs run on a display: an Xvfb of their own when it is installed
 # (apt-get install xvfb) and DISPLAY is not set, else QT_QPA_PLATFORM=offscreen;
 # QT_QPA_PLATFORM=offscreen asks for the latter. Every process is pinned to
@@ -31,9 +31,9 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 RUNS="${1:-3}"
-ONLY="${ONLY:-}"
 CPUS="${CPUS:-0,1}"
 GROUPS_N="${SX_BENCH_STAND_GROUPS:-10000}"
+ROUTINES="${ROUTINES:-import export book}"
 WORK="$ROOT/build/bench/real-programs"
 TREES=("this=$ROOT")
 [ -n "${BASE:-}" ] && TREES=("before=$(cd "$BASE" && pwd)" "after=$ROOT")
@@ -75,6 +75,9 @@ if [ -n "${DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" != offscreen ]; then
 else
   export QT_QPA_PLATFORM=offscreen
 fi
+# The programs, and the benches beside them, get the heap setting
+# scripts/run.sh starts the programs with.
+export GLIBC_TUNABLES="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1"
 RESULTS="$WORK/results.txt"
 : > "$RESULTS"
 # Each figure is a line "TREE ROUTINE bench|program WALL CPU": milliseconds
@@ -108,15 +111,15 @@ program() {  # program TREE ROUTINE ARGS...
 for i in $(seq "$RUNS"); do
   for tree in "${TREES[@]}"; do
     name="${tree%%=*}" dir="${tree#*=}"
-    if [ -z "$ONLY" ] || [ "$ONLY" = import ]; then
+    if [[ " $ROUTINES " == *" import "* ]]; then
       bench "$name" import "$dir/build/bench/bench/sx_moventa_bench" 'BM_MoventaExchangeTo98$'
       program "$name" import import "$WORK/LHP/G1/ISKVR" "$WORK/LHP/T-$name"
     fi
-    if [ -z "$ONLY" ] || [ "$ONLY" = export ]; then
+    if [[ " $ROUTINES " == *" export "* ]]; then
       bench "$name" export "$dir/build/bench/bench/sx_moventa_bench" 'BM_MoventaExport98$'
       program "$name" export export
     fi
-    if [ -z "$ONLY" ] || [ "$ONLY" = book ]; then
+    if [[ " $ROUTINES " == *" book "* ]]; then
       bench "$name" book "$dir/build/bench/bench/sx_book_print_bench" 'BM_PrintAllDivisionsFromTheDialog'
       program "$name" book book "$WORK/book-$name.pdf"
     fi
@@ -128,8 +131,7 @@ echo "load average: $(cut -d' ' -f1-3 /proc/loadavg); platform: $QT_QPA_PLATFORM
 # program in pages per second (book); of the wall clock, then of the CPU.
 for tree in "${TREES[@]}"; do
   t="${tree%%=*}"
-  for r in import export book; do
-    [ -n "$ONLY" ] && [ "$ONLY" != "$r" ] && continue
+  for r in $ROUTINES; do
     for c in 4 5; do
       awk -v t="$t" -v r="$r" -v c="$c" '
         function stats(a, n,   i, j, x) {

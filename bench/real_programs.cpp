@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BenchSupport.h"
@@ -157,12 +158,23 @@ void ScriptTheDataStoresWindows(TScriptedChoosers& choosers) {
   SetQuestionWindow(nullptr);
 }
 
+// The window as the user sees it before a click: shown and drawn (the
+// window system tells a shown window to draw itself a moment after the
+// show), its messages let run for a while.
+void LetTheWindowSettle() {
+  const Clock::time_point until = Clock::now() + std::chrono::milliseconds(300);
+  do {
+    Application().ProcessMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  } while (Clock::now() < until);
+}
+
 int Moventa(const std::string& button, TScriptedChoosers& choosers) {
   InstallMoventaServices();
   ScriptTheDataStoresWindows(choosers);
   auto* window = ui::CreateForm<TFPrev_hl>();
   window->Show();
-  Application().ProcessMessages();
+  LetTheWindowSettle();
   TStatusProbe probe;
   TRun run;
   probe.Start(window->Edit1);

@@ -21,11 +21,13 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <QTimer>
 #include <QStyleOption>
 #include <QToolButton>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <limits>
 
@@ -495,13 +497,19 @@ TEdit::~TEdit() = default;
 
 // What a status line keeps: whether it draws the text itself (the program's
 // line, until the user works in the box), whether the edit widget still
-// lacks the text set last, and the text's layout, made when it is first
-// drawn after a change.
+// lacks the text set last, the text's layout, made when it is first drawn
+// after a change, when it was drawn last and the repaint asked within the
+// frame since.
 struct TEdit::TStatusLine {
+  using Clock = std::chrono::steady_clock;
+  // A frame of a display drawing 60 pictures a second.
+  static constexpr Clock::duration kFrame = std::chrono::microseconds(16667);
   bool drawn = true;
   bool pending = false;
   bool laidOut = false;
   QTextLayout layout;
+  Clock::time_point painted;
+  QTimer due;
 };
 
 void TEdit::SetStatusLine(bool on) {
@@ -513,6 +521,9 @@ void TEdit::SetStatusLine(bool on) {
     option.setTextDirection(Qt::LeftToRight);
     statusLine_->layout.setTextOption(option);
     statusLine_->layout.setCacheEnabled(true);
+    statusLine_->due.setSingleShot(true);
+    statusLine_->due.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&statusLine_->due, &QTimer::timeout, Widget(), [this] { Widget()->repaint(); });
   } else {
     TakeStatusText();
     statusLine_.reset();
@@ -529,6 +540,23 @@ void TEdit::DrawStatusLine(bool drawn) {
   // painted first.
   Widget()->setAttribute(Qt::WA_OpaquePaintEvent, drawn);
   Widget()->update();
+}
+
+void TEdit::Repaint() {
+  if (statusLine_ && statusLine_->drawn) RedrawStatusLine(true);
+  else TWinControl::Repaint();
+}
+
+void TEdit::RedrawStatusLine(bool now) {
+  TStatusLine& line = *statusLine_;
+  const TStatusLine::Clock::duration since = TStatusLine::Clock::now() - line.painted;
+  if (since < TStatusLine::kFrame) {
+    if (!line.due.isActive()) line.due.start(std::chrono::ceil<std::chrono::milliseconds>(TStatusLine::kFrame - since));
+    return;
+  }
+  line.due.stop();
+  if (now) Widget()->repaint();
+  else Widget()->update();
 }
 
 void TEdit::TakeStatusText() const {
@@ -554,7 +582,7 @@ void TEdit::ApplyText(const std::string& text) {
     statusLine_->pending = true;
     if (statusLine_->drawn) {
       statusLine_->laidOut = false;
-      w->update();
+      RedrawStatusLine(false);
     } else {
       DrawStatusLine(true);
     }
@@ -595,6 +623,7 @@ bool TEdit::PaintStatusLine() {
   auto* w = static_cast<QLineEdit*>(Widget());
   if (w->echoMode() != QLineEdit::Normal) return false;
   TStatusLine& line = *statusLine_;
+  line.painted = TStatusLine::Clock::now();
   const QPalette& pal = w->palette();
   QPainter p(w);
   const QRect r = w->rect();

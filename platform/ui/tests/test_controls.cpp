@@ -2,10 +2,15 @@
 // buttons, splitters, gauges, status bars, the clipboard, the cursor and release.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include <QApplication>
 #include <QCursor>
@@ -270,6 +275,7 @@ TEST_F(ControlsTest, AStatusLineRepaintsItsOwnRectangleOnly) {
     }
   } paints;
   for (QWidget* w : {form->Widget(), edit->Widget(), beside->Widget()}) w->installEventFilter(&paints);
+  QTest::qWait(20);  // the line last drawn a frame ago: a repaint is made at once
   edit->SetText(W("Pred uloz porost  1A1"));
   edit->Repaint();
   EXPECT_EQ(paints.count[edit->Widget()], 1);
@@ -280,6 +286,7 @@ TEST_F(ControlsTest, AStatusLineRepaintsItsOwnRectangleOnly) {
   edit->SetFocus();
   const auto repainted = [&] {
     ui::test::ProcessEvents();
+    QTest::qWait(20);
     paints.count.clear();
     edit->Repaint();
     return std::pair(paints.count[edit->Widget()], paints.count[form->Widget()]);
@@ -289,6 +296,57 @@ TEST_F(ControlsTest, AStatusLineRepaintsItsOwnRectangleOnly) {
   EXPECT_EQ(repainted(), std::pair(1, 1));
   edit->SetText(W("Pred uloz porost  1A2"));
   EXPECT_EQ(repainted(), std::pair(1, 0));
+}
+
+// Lines written faster than a display shows pictures, as a routine writes
+// one per stand, each repainted and the queued messages let run after it:
+// the box holds each line as it is set, is drawn at most once a frame, the
+// line set last in each, and the last line is drawn when the frame ends
+// though no line follows it.
+TEST_F(ControlsTest, AStatusLineWrittenFasterThanFramesIsDrawnOnceAFrameWithTheLineSetLast) {
+  auto* edit = Add<TEdit>(10, 10, 190, 21);
+  edit->SetStatusLine(true);
+  form->Show();
+  ui::test::ProcessEvents();
+  using Clock = std::chrono::steady_clock;
+  struct TPaints : QObject {
+    TEdit* edit = nullptr;
+    std::vector<std::pair<Clock::time_point, std::string>> drawn;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) drawn.emplace_back(Clock::now(), edit->Text());
+      return false;
+    }
+  } paints;
+  paints.edit = edit;
+  edit->Widget()->installEventFilter(&paints);
+  QTest::qWait(20);
+  const Clock::time_point start = Clock::now();
+  int lines = 0;
+  std::vector<std::string> set;
+  while (Clock::now() - start < std::chrono::milliseconds(120)) {
+    const std::string line = "Pred uloz porost  " + std::to_string(++lines);
+    edit->SetText(line);
+    set.push_back(line);
+    ASSERT_EQ(edit->Text(), line);
+    edit->Repaint();
+    QCoreApplication::processEvents();
+    if (lines == 1) {
+      ASSERT_EQ(paints.drawn.size(), 1u) << "the first line is drawn at once";
+      EXPECT_EQ(paints.drawn[0].second, line);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const size_t duringLines = paints.drawn.size();
+  EXPECT_GT(duringLines, 1u) << "the box moved while the lines were written";
+  EXPECT_LE(double(duringLines), seconds * 60 + 1) << lines << " lines";
+  for (size_t i = 1; i < paints.drawn.size(); ++i)
+    EXPECT_GE(paints.drawn[i].first - paints.drawn[i - 1].first, std::chrono::milliseconds(16)) << i;
+  for (const auto& [when, text] : paints.drawn) EXPECT_NE(std::find(set.begin(), set.end(), text), set.end());
+  QTest::qWait(40);
+  ASSERT_GT(paints.drawn.size(), 0u);
+  EXPECT_EQ(paints.drawn.back().second, set.back());
+  EXPECT_LE(paints.drawn.size(), duringLines + 1) << "the last line is drawn once";
 }
 
 TEST_F(ControlsTest, ClipboardCursorBeepAndHints) {

@@ -198,8 +198,14 @@ class TEdit : public TWinControl {
   // first drawn after a change, and a repaint paints the box's own
   // rectangle only; once the user types or clicks in the box, it is the
   // usual edit holding that text, until the program sets the next line.
+  // A repaint of the line is made at once when the line was last drawn a
+  // display frame ago or earlier; one asked within the frame is made when
+  // the frame ends (as the queued messages run next), showing the line set
+  // last. A routine writing a line per element then draws the box at the
+  // display's pace, and a line costs no trip to the window system.
   void SetStatusLine(bool on);
   bool StatusLine() const { return statusLine_ != nullptr; }
+  void Repaint() override;
 
  protected:
   std::string GetText() const override;
@@ -216,6 +222,10 @@ class TEdit : public TWinControl {
   class QLineEdit* LineEdit() const;
   class QLineEdit* EditedLineEdit();
   void DrawStatusLine(bool drawn);
+  // The status line drawn anew (at once, or as the queued messages run
+  // next) when it was last drawn a frame ago or earlier, else when the
+  // frame ends.
+  void RedrawStatusLine(bool now);
   bool PaintStatusLine();
 
   bool readOnly_ = false;
