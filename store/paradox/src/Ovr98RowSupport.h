@@ -121,6 +121,13 @@ void WriteValues(TObject& element, db::TDataSet& table, const std::vector<TValue
 void RefuseUnknownAfforestation(db::TDataSet& dataSet, db::TDataSet& division, db::TDataSet& compartment,
                                 db::TDataSet& stand, db::TDataSet& storey);
 
+// A species abbreviation as the proposal rows are matched to species rows by it.
+std::string SpeciesKey(const std::string& text);
+// Of a storey holding a species on several species rows, the n-th of them
+// has the n-th thinning and final-cut row of it: moves `view` (a proposal
+// view of the storey) to the n-th row of the species (n from 1).
+bool GotoNthSpeciesProposal(db::TDataSet& view, const std::string& key, int n);
+
 // A note longer than a note row holds is kept in pieces of at most
 // kNotePiece characters. No piece but the last ends on a blank: a seam that
 // would fall on blanks moves before them, and the next piece starts with
@@ -129,13 +136,6 @@ void RefuseUnknownAfforestation(db::TDataSet& dataSet, db::TDataSet& division, d
 // follows the one before directly when that one is full or the piece starts
 // with a blank, else after one blank (notes stored a line to a row, and
 // pieces whose trailing blank a table dropped).
-// A species abbreviation as the proposal rows are matched to species rows by it.
-std::string SpeciesKey(const std::string& text);
-// Of a storey holding a species on several species rows, the n-th of them
-// has the n-th thinning and final-cut row of it: moves `view` (a proposal
-// view of the storey) to the n-th row of the species (n from 1).
-bool GotoNthSpeciesProposal(db::TDataSet& view, const std::string& key, int n);
-
 constexpr size_t kNotePiece = 255;
 std::vector<std::string> NotePieces(const std::string& text);
 std::string JoinNotePieces(const std::vector<std::string>& pieces);
